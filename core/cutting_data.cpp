@@ -1,0 +1,208 @@
+// SPDX-License-Identifier: MIT
+#include "core/cutting_data.h"
+
+#include "core/formatting.h"
+#include "core/sanitiser.h"
+#include "core/single.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <limits>
+#include <system_error>
+
+namespace millcalc {
+
+namespace {
+
+constexpr float kOrder = 3; // decimals every derived value is shown with
+
+// Whether a number that std::from_chars found out of the double range is too large rather than
+// too small: the decimal position of its first significant digit, shifted by its exponent.
+bool beyondRange(std::string_view text)
+{
+    const std::size_t e = std::min(text.find('E'), text.size());
+    const std::string_view mantissa = text.substr(0, e);
+    const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
+    const std::size_t first = mantissa.find_first_of("123456789");
+    if (first == std::string_view::npos) {
+        return false;
+    }
+    std::int64_t order =
+        first < point ? static_cast<std::int64_t>(point - first) - 1 : -static_cast<std::int64_t>(first - point);
+    std::int64_t exponent = 0;
+    for (const char ch : text.substr(std::min(e + 2, text.size()))) {
+        exponent = std::min<std::int64_t>(exponent * 10 + (ch - '0'), std::int64_t {1} << 40);
+    }
+    if (e + 1 < text.size() && text[e + 1] == '-') {
+        exponent = -exponent;
+    }
+    order += exponent;
+    return order > 0;
+}
+
+} // namespace
+
+double ReadValue(std::u16string_view text)
+{
+    std::string ascii(text.size(), '\0');
+    std::transform(text.begin(), text.end(), ascii.begin(),
+                   [](char16_t ch) { return ch < 0x80 ? static_cast<char>(ch) : '\0'; });
+    double value = 0;
+    const auto result = std::from_chars(ascii.data(), ascii.data() + ascii.size(), value);
+    if (result.ec == std::errc::result_out_of_range) {
+        return beyondRange(ascii) ? std::numeric_limits<double>::max() : 0.0;
+    }
+    return result.ec == std::errc() ? value : 0.0;
+}
+
+float& CuttingDataModel::quantity(Field field)
+{
+    switch (field) {
+    case Field::D:
+        return m_data.D;
+    case Field::N:
+        return m_data.N;
+    case Field::Vs:
+        return m_data.Vs;
+    case Field::Fz:
+        return m_data.Fz;
+    case Field::S:
+        return m_data.S;
+    case Field::F:
+        break;
+    }
+    return m_data.F;
+}
+
+void CuttingDataModel::ApplyEdit(Field field)
+{
+    const FieldState typed = m_view.ReadField(field);
+    const FieldState cleaned = CheckInputErr(typed.text, typed.caret);
+    m_view.SetFieldText(field, cleaned.text);
+    m_view.SetFieldCaret(field, cleaned.caret);
+    storeTypedValue(field, m_view.ReadField(field).text);
+
+    switch (field) {
+    case Field::D:
+        if (m_data.VsAuto) {
+            CalcVs();
+        } else {
+            CalcS();
+        }
+        recalcFeed();
+        break;
+    case Field::N:
+        recalcFeed();
+        break;
+    case Field::Vs:
+        m_data.VsAuto = false;
+        CalcS();
+        recalcFeed();
+        break;
+    case Field::S:
+        // A typed spindle speed is the given member even while D is missing; otherwise a later
+        // edit would derive S and overwrite what the user typed.
+        m_data.VsAuto = true;
+        CalcVs();
+        recalcFeed();
+        break;
+    case Field::Fz:
+        m_data.FzAuto = false;
+        CalcF();
+        break;
+    case Field::F:
+        m_data.FzAuto = true;
+        CalcFz();
+        break;
+    }
+    ShowAutoIcon();
+}
+
+void CuttingDataModel::storeTypedValue(Field field, const std::u16string& text)
+{
+    auto& derived = m_derivedText[static_cast<std::size_t>(field)];
+    // The display is truncated: reading it back would shave the value on every key release, even
+    // on a Tab or an arrow that changed nothing. While the field still shows what was derived,
+    // the full-precision value stays.
+    if (derived && *derived == text) {
+        return;
+    }
+    derived.reset();
+    quantity(field) = toSingle(ReadValue(text));
+}
+
+void CuttingDataModel::showDerived(Field field, float value)
+{
+    std::u16string text = Formating(value, kOrder);
+    m_view.SetFieldText(field, text);
+    m_derivedText[static_cast<std::size_t>(field)] = std::move(text);
+}
+
+void CuttingDataModel::recalcFeed()
+{
+    if (m_data.FzAuto) {
+        CalcFz();
+    } else {
+        CalcF();
+    }
+}
+
+void CuttingDataModel::CalcS()
+{
+    if (m_data.Vs == 0 || m_data.D == 0) {
+        return;
+    }
+    m_data.VsAuto = false;
+    m_data.S = toSingle((double {m_data.Vs} * 1000) / (double {m_data.D} * kPi));
+    showDerived(Field::S, m_data.S);
+}
+
+void CuttingDataModel::CalcVs()
+{
+    if (m_data.S == 0 || m_data.D == 0) {
+        return;
+    }
+    m_data.VsAuto = true;
+    m_data.Vs = toSingle(((double {m_data.S} * kPi) * double {m_data.D}) / 1000);
+    showDerived(Field::Vs, m_data.Vs);
+}
+
+void CuttingDataModel::CalcFz()
+{
+    if (m_data.F == 0 || m_data.S == 0 || m_data.N == 0) {
+        return;
+    }
+    m_data.Fz = toSingle(double {m_data.F} / (double {m_data.S} * double {m_data.N}));
+    showDerived(Field::Fz, m_data.Fz);
+    m_data.FzAuto = true;
+}
+
+void CuttingDataModel::CalcF()
+{
+    if (m_data.S == 0 || m_data.N == 0 || m_data.Fz == 0) {
+        return;
+    }
+    m_data.F = toSingle((double {m_data.S} * double {m_data.N}) * double {m_data.Fz});
+    showDerived(Field::F, m_data.F);
+    m_data.FzAuto = false;
+}
+
+void CuttingDataModel::ShowAutoIcon()
+{
+    const auto show = [this](Indicator indicator, float value, Picture picture) {
+        if (value != 0) {
+            m_view.SetIndicator(indicator, picture);
+        }
+    };
+    const Picture vs = m_data.VsAuto ? Picture::Auto : Picture::Manual;
+    const Picture s = m_data.VsAuto ? Picture::Manual : Picture::Auto;
+    show(Indicator::Vs, m_data.Vs, vs);
+    show(Indicator::S, m_data.S, s);
+    const Picture fz = m_data.FzAuto ? Picture::Auto : Picture::Manual;
+    const Picture f = m_data.FzAuto ? Picture::Manual : Picture::Auto;
+    show(Indicator::Fz, m_data.Fz, fz);
+    show(Indicator::F, m_data.F, f);
+}
+
+} // namespace millcalc

@@ -1,0 +1,80 @@
+// SPDX-License-Identifier: MIT
+//
+// The calculation core of millcalc, free of any windowing toolkit.
+//
+// CuttingData holds one milling set-up: the tool (D, N) and two linked pairs, cutting speed Vs and
+// spindle speed S (through D), feed per tooth Fz and feed per minute F (through S and N). In each
+// pair the user types one member and the other is derived; VsAuto and FzAuto remember which one is
+// derived. CuttingDataModel::ApplyEdit runs on every key release in a field: it cleans the field
+// (CheckInputErr, sanitiser.h), reads its number, and re-derives what follows from it, writing the
+// display text (Formating, formatting.h) and the auto/manual pictures through the View (view.h).
+//
+// The calculator's own names (CuttingData, ApplyEdit, CalcVs, Formating, ...) are kept as the
+// domain spells them; everything else follows Qt style (lowerCamelCase, m_ members).
+#pragma once
+
+#include "core/view.h"
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace millcalc {
+
+// pi as the calculator has always used it: the double 0x400921FB54442D11, not the exact value.
+inline constexpr double kPi = 3.14159265358979;
+
+struct CuttingData
+{
+    float D = 0; // cutter diameter, mm
+    float N = 0; // number of teeth
+    float Vs = 0; // cutting speed, m/min
+    bool VsAuto = false; // true: Vs is derived from S; false: S from Vs
+    float S = 0; // spindle speed, rev/min
+    float Fz = 0; // feed per tooth, mm
+    bool FzAuto = false; // true: Fz is derived from F; false: F from Fz
+    float F = 0; // feed per minute, mm/min
+
+    bool operator==(const CuttingData&) const = default;
+};
+
+// The number a cleaned field text spells: digits with at most one period (leading or trailing
+// allowed) and an optional exponent such as "E+07". Empty text and a lone period read as 0.
+double ReadValue(std::u16string_view text);
+
+class CuttingDataModel
+{
+public:
+    explicit CuttingDataModel(View& view)
+        : m_view(view)
+    {
+    }
+
+    const CuttingData& data() const { return m_data; }
+
+    // One key release in a field.
+    void ApplyEdit(Field field);
+
+    // The four derivations; each is skipped when one of its inputs is 0.
+    void CalcS();
+    void CalcVs();
+    void CalcFz();
+    void CalcF();
+
+    // Shows which member of each pair was derived, for every quantity that is non-zero.
+    void ShowAutoIcon();
+
+private:
+    float& quantity(Field field);
+    void storeTypedValue(Field field, const std::u16string& text);
+    void showDerived(Field field, float value);
+    void recalcFeed();
+
+    View& m_view;
+    CuttingData m_data;
+    // The text a derivation last wrote into each field, while the field still shows it.
+    std::array<std::optional<std::u16string>, kFieldCount> m_derivedText;
+};
+
+} // namespace millcalc

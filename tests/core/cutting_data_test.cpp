@@ -1,0 +1,251 @@
+// SPDX-License-Identifier: MIT
+#include "core/cutting_data.h"
+#include "core/single.h"
+#include "support/recording_view.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <limits>
+
+namespace millcalc {
+namespace {
+
+using ::testing::ElementsAre;
+using testing::RecordingView;
+
+class CuttingDataTest : public ::testing::Test
+{
+protected:
+    // The user leaves the field holding text with the caret at its end, and releases a key.
+    std::vector<std::string> type(Field field, const std::u16string& text)
+    {
+        view.state(field) = {text, text.size()};
+        return release(field);
+    }
+
+    // A key release that changes nothing, such as an arrow key or the Tab that arrives.
+    std::vector<std::string> release(Field field)
+    {
+        view.calls.clear();
+        model.ApplyEdit(field);
+        return view.calls;
+    }
+
+    std::string shown(Field field) { return testing::ascii(view.state(field).text); }
+
+    const CuttingData& data() const { return model.data(); }
+
+    RecordingView view;
+    CuttingDataModel model {view};
+};
+
+TEST_F(CuttingDataTest, SpeedThenFeedFromTypedCuttingSpeed)
+{
+    EXPECT_THAT(type(Field::D, u"10"),
+                ElementsAre("ReadField D", "SetFieldText D 10", "SetFieldCaret D 2", "ReadField D"));
+    EXPECT_THAT(type(Field::Vs, u"100"),
+                ElementsAre("ReadField Vs", "SetFieldText Vs 100", "SetFieldCaret Vs 3", "ReadField Vs",
+                            "SetFieldText S 3183.098", "SetIndicator ImVs manual", "SetIndicator ImS auto"));
+    EXPECT_EQ(data().S, toSingle(100000 / (10 * kPi)));
+    type(Field::N, u"4");
+    EXPECT_THAT(type(Field::Fz, u"0.1"),
+                ElementsAre("ReadField Fz", "SetFieldText Fz 0.1", "SetFieldCaret Fz 3", "ReadField Fz",
+                            "SetFieldText F 1273.239", "SetIndicator ImVs manual", "SetIndicator ImS auto",
+                            "SetIndicator ImFz manual", "SetIndicator ImF auto"));
+    // From the stored S, not from its display.
+    EXPECT_EQ(data().F, toSingle((double {data().S} * 4) * double {0.1f}));
+    EXPECT_FALSE(data().VsAuto);
+    EXPECT_FALSE(data().FzAuto);
+}
+
+TEST_F(CuttingDataTest, CuttingSpeedAndFeedPerToothFromTypedMachineSettings)
+{
+    type(Field::D, u"10");
+    EXPECT_THAT(type(Field::S, u"1000"),
+                ElementsAre("ReadField S", "SetFieldText S 1000", "SetFieldCaret S 4", "ReadField S",
+                            "SetFieldText Vs 31.415", "SetIndicator ImVs auto", "SetIndicator ImS manual"));
+    EXPECT_TRUE(data().VsAuto);
+    type(Field::N, u"4");
+    type(Field::F, u"800");
+    EXPECT_EQ(shown(Field::Fz), "0.2");
+    EXPECT_TRUE(data().FzAuto);
+    EXPECT_EQ(view.picture(Indicator::Fz), Picture::Auto);
+    EXPECT_EQ(view.picture(Indicator::F), Picture::Manual);
+}
+
+TEST_F(CuttingDataTest, TruncationWorksOnTheStoredValue)
+{
+    type(Field::S, u"1");
+    type(Field::N, u"4");
+    type(Field::F, u"2.8");
+    EXPECT_EQ(data().Fz, 0.7f);
+    EXPECT_EQ(shown(Field::Fz), "0.699");
+}
+
+TEST_F(CuttingDataTest, NothingIsDerivedUntilEveryInputIsPresent)
+{
+    EXPECT_THAT(type(Field::Vs, u"100"),
+                ElementsAre("ReadField Vs", "SetFieldText Vs 100", "SetFieldCaret Vs 3", "ReadField Vs",
+                            "SetIndicator ImVs manual"));
+    EXPECT_THAT(type(Field::Fz, u"0.1"),
+                ElementsAre("ReadField Fz", "SetFieldText Fz 0.1", "SetFieldCaret Fz 3", "ReadField Fz",
+                            "SetIndicator ImVs manual", "SetIndicator ImFz manual"));
+    EXPECT_EQ(shown(Field::S), "");
+    EXPECT_EQ(shown(Field::F), "");
+    EXPECT_FALSE(view.picture(Indicator::S).has_value());
+}
+
+TEST_F(CuttingDataTest, ClearingAFieldKeepsWhatWasDerivedFromIt)
+{
+    type(Field::D, u"10");
+    type(Field::Vs, u"100");
+    EXPECT_THAT(type(Field::D, u""),
+                ElementsAre("ReadField D", "SetFieldText D ", "SetFieldCaret D 0", "ReadField D",
+                            "SetIndicator ImVs manual", "SetIndicator ImS auto"));
+    EXPECT_EQ(data().D, 0.0f);
+    EXPECT_EQ(shown(Field::S), "3183.098");
+    type(Field::Vs, u"200");
+    EXPECT_EQ(shown(Field::S), "3183.098");
+}
+
+TEST_F(CuttingDataTest, EditingDiameterFollowsTheGivenMemberOfTheSpeedPair)
+{
+    type(Field::D, u"10");
+    type(Field::Vs, u"100");
+    type(Field::D, u"20");
+    EXPECT_EQ(shown(Field::S), "1591.549");
+    type(Field::S, u"1000");
+    EXPECT_THAT(type(Field::D, u"10"),
+                ElementsAre("ReadField D", "SetFieldText D 10", "SetFieldCaret D 2", "ReadField D",
+                            "SetFieldText Vs 31.415", "SetIndicator ImVs auto", "SetIndicator ImS manual"));
+}
+
+TEST_F(CuttingDataTest, SanitiserCleansTheFieldAndPutsTheCaretBack)
+{
+    view.state(Field::D) = {u"1a,5x", 2};
+    EXPECT_THAT(release(Field::D),
+                ElementsAre("ReadField D", "SetFieldText D 1.5", "SetFieldCaret D 2", "ReadField D"));
+    EXPECT_EQ(data().D, 1.5f);
+    EXPECT_EQ(view.state(Field::D).caret, 2u);
+}
+
+// A typed S or F stays the given member even while its derivation still lacks an input; before,
+// a later edit derived it and overwrote what the user typed.
+TEST_F(CuttingDataTest, TypedFeedPerMinuteIsNeverOverwritten)
+{
+    type(Field::D, u"10");
+    type(Field::Vs, u"100");
+    type(Field::N, u"4");
+    type(Field::Fz, u"0.1");
+    type(Field::S, u"");
+    type(Field::F, u"500");
+    EXPECT_TRUE(data().FzAuto);
+    EXPECT_THAT(type(Field::S, u"2000"),
+                ElementsAre("ReadField S", "SetFieldText S 2000", "SetFieldCaret S 4", "ReadField S",
+                            "SetFieldText Vs 62.831", "SetFieldText Fz 0.062", "SetIndicator ImVs auto",
+                            "SetIndicator ImS manual", "SetIndicator ImFz auto", "SetIndicator ImF manual"));
+    EXPECT_EQ(shown(Field::F), "500");
+}
+
+TEST_F(CuttingDataTest, TypedSpindleSpeedShowsTheHandBeforeDiameterIsKnown)
+{
+    EXPECT_THAT(type(Field::S, u"1000"),
+                ElementsAre("ReadField S", "SetFieldText S 1000", "SetFieldCaret S 4", "ReadField S",
+                            "SetIndicator ImS manual"));
+    type(Field::D, u"10");
+    EXPECT_EQ(shown(Field::Vs), "31.415");
+    EXPECT_EQ(view.picture(Indicator::Vs), Picture::Auto);
+    EXPECT_EQ(view.picture(Indicator::S), Picture::Manual);
+}
+
+TEST_F(CuttingDataTest, ToolEditsRefreshThePictures)
+{
+    type(Field::S, u"1000");
+    type(Field::Fz, u"0.1");
+    EXPECT_THAT(type(Field::N, u"4"),
+                ElementsAre("ReadField N", "SetFieldText N 4", "SetFieldCaret N 1", "ReadField N", "SetFieldText F 400",
+                            "SetIndicator ImS manual", "SetIndicator ImFz manual", "SetIndicator ImF auto"));
+}
+
+// Re-reading a truncated display used to shave a derived value on every key release.
+TEST_F(CuttingDataTest, KeyReleaseInADerivedFieldKeepsItsFullPrecision)
+{
+    type(Field::D, u"10");
+    type(Field::Vs, u"100");
+    const float s = data().S;
+    EXPECT_THAT(release(Field::S),
+                ElementsAre("ReadField S", "SetFieldText S 3183.098", "SetFieldCaret S 8", "ReadField S",
+                            "SetFieldText Vs 100", "SetIndicator ImVs auto", "SetIndicator ImS manual"));
+    EXPECT_EQ(data().S, s);
+    EXPECT_TRUE(data().VsAuto);
+
+    // Tabbing on through the form changes nothing either.
+    for (int round = 0; round < 3; ++round) {
+        for (Field field : {Field::D, Field::N, Field::Fz, Field::Vs, Field::S, Field::F}) {
+            release(field);
+        }
+    }
+    EXPECT_EQ(data().S, s);
+    EXPECT_EQ(shown(Field::Vs), "100");
+}
+
+TEST_F(CuttingDataTest, EditedDerivedFieldIsReadAsTyped)
+{
+    type(Field::D, u"10");
+    type(Field::Vs, u"100");
+    type(Field::S, u"5000");
+    // Typing the old derived text again means that number, not the earlier full-precision value.
+    type(Field::S, u"3183.098");
+    EXPECT_EQ(data().S, 3183.098f);
+    EXPECT_EQ(shown(Field::Vs), "99.999");
+}
+
+TEST_F(CuttingDataTest, FeedBelowDisplayPrecisionSurvivesAKeyRelease)
+{
+    type(Field::S, u"1000");
+    type(Field::N, u"4");
+    type(Field::F, u"1");
+    EXPECT_EQ(shown(Field::Fz), "0");
+    release(Field::Fz);
+    EXPECT_EQ(data().Fz, toSingle(1.0 / 4000));
+    EXPECT_EQ(shown(Field::F), "1");
+    EXPECT_FALSE(data().FzAuto);
+}
+
+TEST_F(CuttingDataTest, LargeValuesReadBackThroughTheirExponentForm)
+{
+    type(Field::D, u"1");
+    type(Field::Vs, u"40000000");
+    EXPECT_EQ(shown(Field::S), "1.27324E+10");
+    type(Field::F, u"1.234568E+07");
+    EXPECT_EQ(data().F, 12345680.0f);
+    type(Field::Vs, u"1E+05");
+    EXPECT_EQ(data().Vs, 100000.0f);
+}
+
+TEST_F(CuttingDataTest, OutOfRangeValuesSaturate)
+{
+    constexpr float kMax = std::numeric_limits<float>::max();
+    type(Field::D, u"1E-40");
+    type(Field::Vs, u"1" + std::u16string(50, u'0'));
+    EXPECT_EQ(data().Vs, kMax);
+    EXPECT_EQ(data().S, kMax);
+    EXPECT_EQ(shown(Field::S), "3.402823E+38");
+    type(Field::N, u"1E+30");
+    type(Field::Fz, u"1E+30");
+    EXPECT_EQ(data().F, kMax);
+    EXPECT_THAT(shown(Field::F), ::testing::Not(::testing::HasSubstr("inf")));
+}
+
+TEST_F(CuttingDataTest, IndicatorOfAZeroQuantityKeepsItsPicture)
+{
+    type(Field::D, u"10");
+    type(Field::Vs, u"100");
+    EXPECT_THAT(
+        type(Field::Vs, u""),
+        ElementsAre("ReadField Vs", "SetFieldText Vs ", "SetFieldCaret Vs 0", "ReadField Vs", "SetIndicator ImS auto"));
+    EXPECT_EQ(view.picture(Indicator::Vs), Picture::Manual);
+}
+
+} // namespace
+} // namespace millcalc

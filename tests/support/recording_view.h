@@ -1,0 +1,86 @@
+// SPDX-License-Identifier: MIT
+// A View that behaves like a window's line edits and logs every call, so a test can compare the
+// whole sequence of calls one key release makes.
+#pragma once
+
+#include "core/view.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace millcalc::testing {
+
+inline const char* name(Field field)
+{
+    static constexpr std::array names {"D", "N", "Vs", "Fz", "S", "F"};
+    return names[static_cast<std::size_t>(field)];
+}
+
+inline const char* name(Indicator indicator)
+{
+    static constexpr std::array names {"ImVs", "ImS", "ImFz", "ImF"};
+    return names[static_cast<std::size_t>(indicator)];
+}
+
+inline const char* name(Picture picture)
+{
+    return picture == Picture::Auto ? "auto" : "manual";
+}
+
+// Non-ASCII characters show as '?': enough to read a log.
+inline std::string ascii(const std::u16string& text)
+{
+    std::string out;
+    for (const char16_t ch : text) {
+        out.push_back(ch < 0x80 ? static_cast<char>(ch) : '?');
+    }
+    return out;
+}
+
+class RecordingView : public View
+{
+public:
+    FieldState ReadField(Field field) override
+    {
+        log(std::string("ReadField ") + name(field));
+        return state(field);
+    }
+
+    void SetFieldText(Field field, const std::u16string& text) override
+    {
+        log(std::string("SetFieldText ") + name(field) + " " + ascii(text));
+        // A line edit puts the caret at the end of new text.
+        state(field) = {text, text.size()};
+    }
+
+    void SetFieldCaret(Field field, std::size_t position) override
+    {
+        log(std::string("SetFieldCaret ") + name(field) + " " + std::to_string(position));
+        state(field).caret = std::min(position, state(field).text.size());
+    }
+
+    void SetIndicator(Indicator indicator, Picture picture) override
+    {
+        log(std::string("SetIndicator ") + name(indicator) + " " + name(picture));
+        indicators[static_cast<std::size_t>(indicator)] = picture;
+    }
+
+    FieldState& state(Field field) { return fields[static_cast<std::size_t>(field)]; }
+
+    std::optional<Picture> picture(Indicator indicator) const
+    {
+        return indicators[static_cast<std::size_t>(indicator)];
+    }
+
+    std::vector<std::string> calls;
+    std::array<FieldState, kFieldCount> fields;
+    std::array<std::optional<Picture>, 4> indicators;
+
+private:
+    void log(std::string call) { calls.push_back(std::move(call)); }
+};
+
+} // namespace millcalc::testing
