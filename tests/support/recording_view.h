@@ -40,18 +40,33 @@ inline std::string ascii(const std::u16string& text)
     return out;
 }
 
+// One view call with its arguments in full, for checks that must see every UTF-16 unit.
+struct ViewCall
+{
+    enum class Kind { ReadField, SetFieldText, SetFieldCaret, SetIndicator };
+
+    Kind kind;
+    Field field = Field::D;
+    std::u16string text {};
+    std::size_t position = 0;
+    Indicator indicator = Indicator::Vs;
+    Picture picture = Picture::Auto;
+};
+
 class RecordingView : public View
 {
 public:
     FieldState ReadField(Field field) override
     {
         log(std::string("ReadField ") + name(field));
+        records.push_back({.kind = ViewCall::Kind::ReadField, .field = field});
         return state(field);
     }
 
     void SetFieldText(Field field, const std::u16string& text) override
     {
         log(std::string("SetFieldText ") + name(field) + " " + ascii(text));
+        records.push_back({.kind = ViewCall::Kind::SetFieldText, .field = field, .text = text});
         // A line edit puts the caret at the end of new text.
         state(field) = {text, text.size()};
     }
@@ -59,12 +74,14 @@ public:
     void SetFieldCaret(Field field, std::size_t position) override
     {
         log(std::string("SetFieldCaret ") + name(field) + " " + std::to_string(position));
+        records.push_back({.kind = ViewCall::Kind::SetFieldCaret, .field = field, .position = position});
         state(field).caret = std::min(position, state(field).text.size());
     }
 
     void SetIndicator(Indicator indicator, Picture picture) override
     {
         log(std::string("SetIndicator ") + name(indicator) + " " + name(picture));
+        records.push_back({.kind = ViewCall::Kind::SetIndicator, .indicator = indicator, .picture = picture});
         indicators[static_cast<std::size_t>(indicator)] = picture;
     }
 
@@ -76,6 +93,8 @@ public:
     }
 
     std::vector<std::string> calls;
+    // The same calls, in the same order, with their arguments unabridged.
+    std::vector<ViewCall> records;
     std::array<FieldState, kFieldCount> fields;
     std::array<std::optional<Picture>, 4> indicators;
 
