@@ -1,0 +1,70 @@
+// SPDX-License-Identifier: MIT
+#include "ui/field_view.h"
+
+#include "ui/artwork.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QString>
+
+#include <algorithm>
+
+namespace millcalc::ui {
+
+namespace {
+
+const char16_t* describe(Picture picture)
+{
+    return picture == Picture::Auto ? u"вычислено" : u"введено";
+}
+
+} // namespace
+
+FieldView::FieldView(std::array<QLineEdit*, kFieldCount> fields, std::array<QLabel*, 4> indicators)
+    : m_fields(fields)
+    , m_indicators(indicators)
+{
+}
+
+FieldState FieldView::ReadField(Field field)
+{
+    const QLineEdit* line = edit(field);
+    const int caret = line->hasSelectedText() ? line->selectionStart() : line->cursorPosition();
+    return {line->text().toStdU16String(), static_cast<std::size_t>(caret)};
+}
+
+void FieldView::SetFieldText(Field field, const std::u16string& text)
+{
+    QLineEdit* line = edit(field);
+    const QString value = QString::fromStdU16String(text);
+    // setText would repaint the field and wipe its undo history even when nothing changed.
+    if (line->text() != value) {
+        line->setText(value);
+    }
+}
+
+void FieldView::SetFieldCaret(Field field, std::size_t position)
+{
+    QLineEdit* line = edit(field);
+    const auto length = static_cast<std::size_t>(line->text().size());
+    line->deselect();
+    line->setCursorPosition(static_cast<int>(std::min(position, length)));
+}
+
+void FieldView::SetIndicator(Indicator indicator, Picture picture)
+{
+    QLabel* label = m_indicators[static_cast<std::size_t>(indicator)];
+    label->setPixmap(this->picture(picture));
+    label->setAccessibleDescription(QString::fromUtf16(describe(picture)));
+}
+
+const QPixmap& FieldView::picture(Picture picture)
+{
+    QPixmap& held = picture == Picture::Auto ? ImAuto : ImManual;
+    if (held.isNull()) {
+        held = loadPicture(picture, m_indicators.front()->devicePixelRatioF());
+    }
+    return held;
+}
+
+} // namespace millcalc::ui

@@ -1,0 +1,37 @@
+// SPDX-License-Identifier: MIT
+// The core's View carried out on the window's line edits and indicator labels.
+#pragma once
+
+#include "core/view.h"
+
+#include <QPixmap>
+
+#include <array>
+
+class QLabel;
+class QLineEdit;
+
+namespace millcalc::ui {
+
+class FieldView : public View
+{
+public:
+    FieldView(std::array<QLineEdit*, kFieldCount> fields, std::array<QLabel*, 4> indicators);
+
+    FieldState ReadField(Field field) override;
+    void SetFieldText(Field field, const std::u16string& text) override;
+    void SetFieldCaret(Field field, std::size_t position) override;
+    void SetIndicator(Indicator indicator, Picture picture) override;
+
+private:
+    QLineEdit* edit(Field field) const { return m_fields[static_cast<std::size_t>(field)]; }
+    const QPixmap& picture(Picture picture);
+
+    std::array<QLineEdit*, kFieldCount> m_fields;
+    std::array<QLabel*, 4> m_indicators;
+    // ImAuto and ImManual: loaded on first use, since the window opens with every indicator empty.
+    QPixmap ImAuto;
+    QPixmap ImManual;
+};
+
+} // namespace millcalc::ui

@@ -1,0 +1,48 @@
+// SPDX-License-Identifier: MIT
+// The animated window icon: every 20 ms the window shows the next of 24 frames, endlessly.
+#pragma once
+
+#include "ui/artwork.h"
+
+#include <QIcon>
+#include <QObject>
+#include <QTimer>
+
+#include <array>
+#include <cstdint>
+
+class QWidget;
+struct xcb_connection_t;
+
+namespace millcalc::ui {
+
+class IconAnimation : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kIntervalMs = 20;
+
+    // Starts at once; the animation lives as long as the window it is parented to.
+    explicit IconAnimation(QWidget* window);
+
+    // The index of the frame the next tick shows.
+    std::uint16_t iconFrame() const { return IconFrame; }
+    const QIcon& image1(int index) const { return Image1[static_cast<std::size_t>(index)]; }
+    const QTimer& timer() const { return Timer; }
+
+    // One step: show the current frame, then move on to the next.
+    void tick();
+
+private:
+    void flushToWindowSystem();
+
+    QWidget* m_window;
+    std::array<QIcon, kIconFrameCount> Image1;
+    std::uint16_t IconFrame = 0;
+    QTimer Timer;
+    // The X connection when running on X11, else null.
+    xcb_connection_t* m_xcb = nullptr;
+};
+
+} // namespace millcalc::ui

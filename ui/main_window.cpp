@@ -1,0 +1,172 @@
+// SPDX-License-Identifier: MIT
+#include "ui/main_window.h"
+
+#include "ui/artwork.h"
+#include "ui/credit_label.h"
+#include "ui/feedback_box.h"
+#include "ui/icon_animation.h"
+#include "ui/layout.h"
+#include "ui/window_font.h"
+
+#include <QEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+
+#include <limits>
+
+namespace millcalc::ui {
+
+namespace {
+
+const QColor kBackground(204, 204, 204);
+const QColor kCaptionColour(0, 0, 64);
+const QColor kCreditColour(128, 128, 255);
+
+std::size_t indexOf(Field field)
+{
+    return static_cast<std::size_t>(field);
+}
+
+std::size_t indexOf(Indicator indicator)
+{
+    return static_cast<std::size_t>(indicator);
+}
+
+QString textOf(const Control& control)
+{
+    return QString::fromUtf16(control.text);
+}
+
+// The caption or unit row of the table that belongs to a field.
+const Control& labelOf(Field field, ControlKind kind)
+{
+    for (const Control& control : kControls) {
+        if (control.kind == kind && control.field == field) {
+            return control;
+        }
+    }
+    return kControls.front();
+}
+
+QList<FittedText> captionsAndUnits()
+{
+    QList<FittedText> texts;
+    for (const Control& control : kControls) {
+        if (control.kind == ControlKind::Caption || control.kind == ControlKind::Unit) {
+            texts.append({textOf(control), toPixels(control.geometry).size()});
+        }
+    }
+    return texts;
+}
+
+void setColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(role, colour);
+    widget->setPalette(palette);
+}
+
+} // namespace
+
+FrmMain::FrmMain(QWidget* parent)
+    : QWidget(parent,
+              Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
+{
+    setObjectName(QStringLiteral("FrmMain"));
+    setWindowTitle(QStringLiteral("Расчет режимов резания"));
+    setWindowIcon(startupIcon());
+    setFixedSize(kClientSize);
+    setColour(this, QPalette::Window, kBackground);
+    setAutoFillBackground(true);
+    setFont(fittedFont(windowFontFamily(), kWindowPointSize, captionsAndUnits()));
+
+    buildControls();
+
+    m_view = std::make_unique<FieldView>(m_fields, m_indicators);
+    m_model = std::make_unique<CuttingDataModel>(*m_view);
+    new IconAnimation(this);
+}
+
+FrmMain::~FrmMain() = default;
+
+void FrmMain::buildControls()
+{
+    std::array<QWidget*, 3> groups {};
+    std::size_t groupCount = 0;
+    for (const Control& control : kControls) {
+        QWidget* container =
+            control.container == kInWindow ? this : groups.at(static_cast<std::size_t>(control.container));
+        QWidget* widget = nullptr;
+        switch (control.kind) {
+        case ControlKind::Group:
+            widget = new QGroupBox(container);
+            groups.at(groupCount++) = widget;
+            break;
+        case ControlKind::Caption:
+        case ControlKind::Unit: {
+            auto* label = new QLabel(textOf(control), container);
+            if (control.kind == ControlKind::Caption) {
+                setColour(label, QPalette::WindowText, kCaptionColour);
+            }
+            widget = label;
+            break;
+        }
+        case ControlKind::TextField: {
+            auto* edit = new QLineEdit(container);
+            edit->setAlignment(Qt::AlignCenter);
+            edit->setMaxLength(std::numeric_limits<int>::max());
+            edit->setAccessibleName(textOf(labelOf(*control.field, ControlKind::Caption)));
+            edit->setAccessibleDescription(textOf(labelOf(*control.field, ControlKind::Unit)));
+            edit->installEventFilter(this);
+            m_fields[indexOf(*control.field)] = edit;
+            widget = edit;
+            break;
+        }
+        case ControlKind::Indicator: {
+            auto* image = new QLabel(container);
+            image->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            image->setAccessibleName(textOf(labelOf(*control.field, ControlKind::Caption)));
+            m_indicators[indexOf(*indicatorOf(*control.field))] = image;
+            widget = image;
+            break;
+        }
+        case ControlKind::Credit: {
+            auto* logo = new CreditLabel(creditText(), container);
+            logo->setAlignment(Qt::AlignCenter);
+            setColour(logo, QPalette::WindowText, kCreditColour);
+            QFont font =
+                fittedFont(this->font().family(), kCreditPointSize * this->font().pointSizeF() / kWindowPointSize,
+                           {{logo->text(), toPixels(control.geometry).size()}});
+            font.setUnderline(true);
+            logo->setFont(font);
+            connect(logo, &CreditLabel::clicked, this, [this] { showFeedbackBox(this); });
+            widget = logo;
+            break;
+        }
+        }
+        widget->setObjectName(QLatin1String(control.name));
+        widget->setGeometry(toPixels(control.geometry));
+    }
+
+    for (std::size_t i = 1; i < kTabOrder.size(); ++i) {
+        setTabOrder(m_fields[indexOf(kTabOrder[i - 1])], m_fields[indexOf(kTabOrder[i])]);
+    }
+}
+
+bool FrmMain::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyRelease) {
+        for (std::size_t i = 0; i < m_fields.size(); ++i) {
+            if (watched == m_fields[i]) {
+                m_model->ApplyEdit(static_cast<Field>(i));
+                break;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace millcalc::ui

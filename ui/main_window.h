@@ -1,0 +1,49 @@
+// SPDX-License-Identifier: MIT
+//
+// FrmMain, the calculator's only window.
+//
+// The window is built in code from the geometry table in layout.h. It owns the CuttingData (through
+// the core's CuttingDataModel) and carries the core's View out on its line edits and indicator
+// labels (FieldView, field_view.h). Every key release in a field runs ApplyEdit for that field; the
+// icon animation (icon_animation.h) and the feedback box behind the credit label (feedback_box.h)
+// are units of their own.
+//
+// The calculator's own names (FrmMain, CuttingData, ApplyEdit, strD, ImVs, IconFrame) are kept as
+// the domain spells them; everything else follows Qt style.
+#pragma once
+
+#include "core/cutting_data.h"
+#include "ui/field_view.h"
+
+#include <QWidget>
+
+#include <array>
+#include <memory>
+
+class QLineEdit;
+
+namespace millcalc::ui {
+
+class FrmMain : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit FrmMain(QWidget* parent = nullptr);
+    ~FrmMain() override;
+
+    const CuttingData& data() const { return m_model->data(); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildControls();
+
+    std::array<QLineEdit*, kFieldCount> m_fields {};
+    std::array<QLabel*, 4> m_indicators {};
+    std::unique_ptr<FieldView> m_view;
+    std::unique_ptr<CuttingDataModel> m_model;
+};
+
+} // namespace millcalc::ui

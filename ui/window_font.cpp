@@ -1,0 +1,60 @@
+// SPDX-License-Identifier: MIT
+#include "ui/window_font.h"
+
+#include "ui/font_settings.h"
+
+#include <QFile>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QStringList>
+
+#include <algorithm>
+
+namespace millcalc::ui {
+
+namespace {
+
+constexpr qreal kStep = 0.25;
+constexpr qreal kSmallestPointSize = 5;
+
+bool registerFontFile(const QString& path, const QString& family)
+{
+    if (path.isEmpty() || !QFile::exists(path)) {
+        return false;
+    }
+    const int id = QFontDatabase::addApplicationFont(path);
+    return id >= 0 && QFontDatabase::applicationFontFamilies(id).contains(family);
+}
+
+} // namespace
+
+QString windowFontFamily()
+{
+    const QString tahoma = QStringLiteral("Tahoma");
+    if (QFontDatabase::hasFamily(tahoma) || registerFontFile(QString::fromUtf8(kTahomaFile), tahoma)) {
+        return tahoma;
+    }
+    return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+}
+
+bool fits(const QFont& font, const FittedText& text)
+{
+    const QFontMetrics metrics(font);
+    const QRect ink = metrics.boundingRect(text.text);
+    return metrics.horizontalAdvance(text.text) <= text.box.width() && ink.left() >= 0 &&
+        ink.right() < text.box.width() && metrics.height() <= text.box.height();
+}
+
+QFont fittedFont(const QString& family, qreal wantedPointSize, const QList<FittedText>& texts)
+{
+    QFont font(family);
+    for (qreal size = wantedPointSize; size >= kSmallestPointSize; size -= kStep) {
+        font.setPointSizeF(size);
+        if (std::all_of(texts.begin(), texts.end(), [&](const FittedText& t) { return fits(font, t); })) {
+            return font;
+        }
+    }
+    return font;
+}
+
+} // namespace millcalc::ui
