@@ -1,0 +1,280 @@
+// SPDX-License-Identifier: MIT
+// A user at the form: a sequence of edits through ApplyEdit, with the model's state and its view
+// calls checked after every step.
+//
+// Input: one edit per line. Byte 0 picks the field (D, N, V for Vs, Z for Fz, S, F; any other byte
+// modulo 6); byte 1 the action ('=' replace the text, '+' insert at the caret, '<' delete before
+// the caret as many units as the rest of the line has, at least one, '.' change nothing, as an
+// arrow key or Tab; any other byte modulo 4); byte 2 the caret the key release leaves (see
+// caretFrom; '$' is where the action leaves it); the rest of the line is the text.
+#include "checks.h"
+#include "core/cutting_data.h"
+#include "core/formatting.h"
+#include "core/sanitiser.h"
+#include "core/single.h"
+#include "input_decoding.h"
+#include "support/recording_view.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+using namespace millcalc;
+using namespace millcalc::fuzz;
+using millcalc::testing::RecordingView;
+using millcalc::testing::ViewCall;
+
+namespace {
+
+constexpr std::array kFields {Field::D, Field::N, Field::Vs, Field::Fz, Field::S, Field::F};
+constexpr std::array kIndicators {Indicator::Vs, Indicator::S, Indicator::Fz, Indicator::F};
+
+std::size_t index(Field field)
+{
+    return static_cast<std::size_t>(field);
+}
+
+std::size_t index(Indicator indicator)
+{
+    return static_cast<std::size_t>(indicator);
+}
+
+Field fieldFrom(unsigned char byte)
+{
+    static constexpr std::string_view letters = "DNVZSF";
+    static constexpr std::array byLetter {Field::D, Field::N, Field::Vs, Field::Fz, Field::S, Field::F};
+    const std::size_t at = letters.find(static_cast<char>(byte));
+    return at != std::string_view::npos ? byLetter[at] : kFields[byte % kFields.size()];
+}
+
+char actionFrom(unsigned char byte)
+{
+    static constexpr std::string_view actions = "=+<.";
+    return actions.find(static_cast<char>(byte)) != std::string_view::npos ? static_cast<char>(byte)
+                                                                           : actions[byte % actions.size()];
+}
+
+// Does to the field what the user did before releasing the key.
+void act(FieldState& state, std::string_view line)
+{
+    const char action = actionFrom(static_cast<unsigned char>(line.size() > 1 ? line[1] : '.'));
+    const auto caret = static_cast<unsigned char>(line.size() > 2 ? line[2] : '$');
+    const std::u16string text = decodeText(line.substr(std::min<std::size_t>(3, line.size())));
+    const std::size_t at = std::min(state.caret, state.text.size());
+    std::size_t natural = state.caret;
+    switch (action) {
+    case '=':
+        state.text = text;
+        natural = text.size();
+        break;
+    case '+':
+        state.text.insert(at, text);
+        natural = at + text.size();
+        break;
+    case '<':
+        natural = at - std::min(at, std::max<std::size_t>(1, text.size()));
+        state.text.erase(natural, at - natural);
+        break;
+    default:
+        break;
+    }
+    state.caret = caretFrom(caret, state.text.size(), natural);
+}
+
+float quantity(const CuttingData& data, Field field)
+{
+    switch (field) {
+    case Field::D:
+        return data.D;
+    case Field::N:
+        return data.N;
+    case Field::Vs:
+        return data.Vs;
+    case Field::Fz:
+        return data.Fz;
+    case Field::S:
+        return data.S;
+    case Field::F:
+        break;
+    }
+    return data.F;
+}
+
+float quantity(const CuttingData& data, Indicator indicator)
+{
+    static constexpr std::array fields {Field::Vs, Field::S, Field::Fz, Field::F};
+    return quantity(data, fields[index(indicator)]);
+}
+
+// The picture an indicator must show: auto beside the derived member of its pair.
+Picture pictureFor(const CuttingData& data, Indicator indicator)
+{
+    const bool derived = indicator == Indicator::Vs ? data.VsAuto
+        : indicator == Indicator::S                 ? !data.VsAuto
+        : indicator == Indicator::Fz                ? data.FzAuto
+                                                    : !data.FzAuto;
+    return derived ? Picture::Auto : Picture::Manual;
+}
+
+bool isSpeedPair(Field field)
+{
+    return field == Field::Vs || field == Field::S;
+}
+
+bool isFeedPair(Field field)
+{
+    return field == Field::Fz || field == Field::F;
+}
+
+// Which fields an edit of a field may derive.
+bool mayDerive(Field edited, Field field)
+{
+    switch (edited) {
+    case Field::D:
+        return isSpeedPair(field) || isFeedPair(field);
+    case Field::N:
+        return isFeedPair(field);
+    case Field::Vs:
+        return field == Field::S || isFeedPair(field);
+    case Field::S:
+        return field == Field::Vs || isFeedPair(field);
+    case Field::Fz:
+        return field == Field::F;
+    case Field::F:
+        break;
+    }
+    return field == Field::Fz;
+}
+
+bool isCall(const ViewCall& call, ViewCall::Kind kind, Field field)
+{
+    return call.kind == kind && call.field == field;
+}
+
+class Session
+{
+public:
+    void step(std::string_view line)
+    {
+        const Field field = fieldFrom(line.empty() ? 0 : static_cast<unsigned char>(line[0]));
+        act(m_view.state(field), line);
+        const FieldState typed = m_view.state(field);
+        const FieldState cleaned = CheckInputErr(typed.text, typed.caret);
+        const CuttingData before = m_model.data();
+        const auto picturesBefore = m_view.indicators;
+        // Keeps the logs to one step, so a long session does not grow them.
+        m_view.calls.clear();
+        m_view.records.clear();
+
+        m_model.ApplyEdit(field);
+
+        const CuttingData& after = m_model.data();
+        checkCalls(field, cleaned, after);
+        checkValue(field, cleaned.text, before, after);
+        for (const Field each : kFields) {
+            const float value = quantity(after, each);
+            require(std::isfinite(value) && !std::signbit(value), "every stored value is finite and not negative");
+        }
+        for (const Indicator indicator : kIndicators) {
+            const auto shown = m_view.indicators[index(indicator)];
+            if (quantity(after, indicator) != 0) {
+                require(shown == pictureFor(after, indicator), "an indicator shows what its pair's flag says");
+            } else {
+                require(shown == picturesBefore[index(indicator)], "an indicator of a zero quantity keeps its picture");
+            }
+        }
+        checkFlags(field, after);
+    }
+
+private:
+    // ReadField, SetFieldText, SetFieldCaret and ReadField of the edited field; the derived texts,
+    // speed pair before feed pair; then the indicators in their fixed order.
+    void checkCalls(Field field, const FieldState& cleaned, const CuttingData& after)
+    {
+        const auto& calls = m_view.records;
+        require(calls.size() >= 4, "an edit reads, cleans and re-reads its field");
+        require(isCall(calls[0], ViewCall::Kind::ReadField, field), "an edit first reads its field");
+        require(isCall(calls[1], ViewCall::Kind::SetFieldText, field) && calls[1].text == cleaned.text,
+                "then writes back the cleaned text");
+        require(isCall(calls[2], ViewCall::Kind::SetFieldCaret, field) && calls[2].position == cleaned.caret,
+                "then puts the caret back");
+        require(isCall(calls[3], ViewCall::Kind::ReadField, field), "then reads the field again");
+        std::size_t i = 4;
+        bool speedWritten = false;
+        bool feedWritten = false;
+        for (; i < calls.size() && calls[i].kind == ViewCall::Kind::SetFieldText; ++i) {
+            const Field derived = calls[i].field;
+            require(mayDerive(field, derived), "only the fields an edit feeds are derived");
+            require(!feedWritten && (!speedWritten || isFeedPair(derived)),
+                    "each pair is derived at most once, the speed pair first");
+            (isSpeedPair(derived) ? speedWritten : feedWritten) = true;
+            require(isDisplayText(calls[i].text), "a derived text is a well-formed number");
+            require(calls[i].text == Formating(quantity(after, derived), 3), "a derived text shows the stored value");
+            m_derivedShown[index(derived)] = calls[i].text;
+        }
+        std::optional<std::size_t> lastIndicator;
+        for (; i < calls.size(); ++i) {
+            require(calls[i].kind == ViewCall::Kind::SetIndicator, "the indicators come last");
+            require(!lastIndicator || index(calls[i].indicator) > *lastIndicator,
+                    "each indicator is set once, in order");
+            lastIndicator = index(calls[i].indicator);
+        }
+    }
+
+    // A field still showing what a derivation wrote keeps its full-precision value; any other
+    // text is read as it stands.
+    void checkValue(Field field, const std::u16string& cleaned, const CuttingData& before, const CuttingData& after)
+    {
+        auto& derived = m_derivedShown[index(field)];
+        const float value = quantity(after, field);
+        if (derived && *derived == cleaned) {
+            require(value == quantity(before, field), "a key release in a derived field keeps its value");
+            return;
+        }
+        derived.reset();
+        require(value == toSingle(ReadValue(cleaned)), "an edited quantity is what its cleaned text reads");
+    }
+
+    // The member of a pair typed last is the given one.
+    static void checkFlags(Field field, const CuttingData& after)
+    {
+        switch (field) {
+        case Field::Vs:
+            require(!after.VsAuto, "an edited cutting speed is the given member");
+            break;
+        case Field::S:
+            require(after.VsAuto, "an edited spindle speed is the given member");
+            break;
+        case Field::Fz:
+            require(!after.FzAuto, "an edited feed per tooth is the given member");
+            break;
+        case Field::F:
+            require(after.FzAuto, "an edited feed per minute is the given member");
+            break;
+        default:
+            break;
+        }
+    }
+
+    RecordingView m_view;
+    CuttingDataModel m_model {m_view};
+    std::array<std::optional<std::u16string>, kFieldCount> m_derivedShown;
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    std::string_view input(reinterpret_cast<const char*>(data), size);
+    Session session;
+    while (!input.empty()) {
+        const std::size_t end = std::min(input.find('\n'), input.size());
+        session.step(input.substr(0, end));
+        input.remove_prefix(std::min(end + 1, input.size()));
+    }
+    return 0;
+}
