@@ -1,0 +1,93 @@
+# SPDX-License-Identifier: MIT
+# Sourced by ./dev: `./dev package` builds the Debian package, and the stage that checks it.
+
+# Builds the release tree with Debian's optimisation and hardening flags and packs it with CPack
+# into PACKAGE_DEB.
+build_package() {
+    local dir cxxflags ldflags debs
+    dir=$(build_dir release)
+    cxxflags="$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)"
+    ldflags=$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get LDFLAGS)
+    configure release "-DCMAKE_CXX_FLAGS=$cxxflags" "-DCMAKE_EXE_LINKER_FLAGS=$ldflags"
+    build release
+    say "packing"
+    rm -f "$dir"/*.deb
+    (cd "$dir" && cpack -G DEB)
+    debs=("$dir"/*.deb)
+    [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || package_fail "cpack made no single .deb in $dir"
+    PACKAGE_DEB=${debs[0]}
+}
+
+cmd_package() {
+    install_deps
+    build_package
+    echo "$PACKAGE_DEB"
+}
+
+package_fail() {
+    echo "package: $*" >&2
+    return 1
+}
+
+# Every file the package must hold, and nothing else.
+package_files() {
+    local size
+    echo ./usr/bin/millcalc
+    echo ./usr/share/applications/org.millcalc.MillCalc.desktop
+    echo ./usr/share/doc/millcalc/changelog.gz
+    echo ./usr/share/doc/millcalc/copyright
+    for size in 16 32 48 64 128 256; do
+        echo "./usr/share/icons/hicolor/${size}x${size}/apps/org.millcalc.MillCalc.png"
+    done
+    echo ./usr/share/icons/hicolor/scalable/apps/org.millcalc.MillCalc.svg
+    echo ./usr/share/man/man1/millcalc.1.gz
+    echo ./usr/share/metainfo/org.millcalc.MillCalc.metainfo.xml
+}
+
+package_control() {
+    local deb=$1 value lib
+    dpkg-deb --info "$deb" | grep -E '^ (Depends|Recommends):'
+    value=$(dpkg-deb --field "$deb" Architecture)
+    [ "$value" = "$(dpkg --print-architecture)" ] || package_fail "Architecture is '$value'"
+    value=$(dpkg-deb --field "$deb" Section)
+    [ "$value" = math ] || package_fail "Section is '$value'"
+    value=$(dpkg-deb --field "$deb" Maintainer)
+    [[ $value =~ ^[^\<\>]+\ \<[^\<\>@\ ]+@[^\<\>@\ ]+\>$ ]] || package_fail "Maintainer '$value' is not 'Name <address>'"
+    [ -n "$(dpkg-deb --field "$deb" Description)" ] || package_fail "no Description"
+    # Computed by shlibdeps: the libraries the binary links, each with its minimum version.
+    value=$(dpkg-deb --field "$deb" Depends)
+    for lib in libc6 libqt6widgets6; do
+        [[ ", $value" =~ ,\ $lib\ \(\>=\ [^\)]+\) ]] || package_fail "Depends lacks $lib: '$value'"
+    done
+    value=$(dpkg-deb --field "$deb" Recommends)
+    [ "$value" = fonts-wine ] || package_fail "Recommends is '$value'"
+}
+
+package_contents() {
+    local deb=$1 outside
+    outside=$(dpkg-deb --contents "$deb" | awk '{ print $6 }' | grep -v '^\./usr/' || true)
+    [ -z "$outside" ] || package_fail "installs outside /usr: $outside"
+    diff -u --label expected --label "$(basename "$deb")" <(package_files | sort) \
+        <(dpkg-deb --contents "$deb" | awk '$1 !~ /^d/ { print $6 }' | sort) ||
+        package_fail "the package's files differ from the expected list"
+}
+
+package_stage() {
+    local root
+    build_package
+    say "checking $(basename "$PACKAGE_DEB")"
+    package_control "$PACKAGE_DEB"
+    package_contents "$PACKAGE_DEB"
+
+    say "lintian"
+    lintian --fail-on error,warning --display-info --pedantic "$PACKAGE_DEB"
+    say "lintian found no error or warning"
+
+    say "unpacked package: metadata and window"
+    root=$(build_dir release)/unpacked
+    rm -rf "$root"
+    dpkg-deb -x "$PACKAGE_DEB" "$root"
+    appstreamcli validate-tree --no-net "$root"
+    with_xvfb "$ROOT/packaging/check-window.sh" "$root/usr/bin/millcalc"
+}
+TEST_STAGES+=(package_stage)
