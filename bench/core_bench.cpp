@@ -1,0 +1,237 @@
+// SPDX-License-Identifier: MIT
+// What one key release costs in the core, without any window: ApplyEdit in each field over a view
+// that does nothing and over the recording fake, the display formatting, the sanitiser on a
+// typed text, and the sanitiser plus ReadValue on pasted texts from 10^3 to 10^6 characters.
+// After the usual table it prints the figures the core is held to, the growth of the paste from
+// 10^5 to 10^6 characters among them.
+#include "core/cutting_data.h"
+#include "core/formatting.h"
+#include "core/sanitiser.h"
+#include "support/recording_view.h"
+
+#include <array>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using millcalc::CuttingDataModel;
+using millcalc::Field;
+using millcalc::FieldState;
+using millcalc::Indicator;
+using millcalc::Picture;
+
+// A window whose fields hold what the user typed and never change: the core's own cost.
+class NullView : public millcalc::View
+{
+public:
+    FieldState ReadField(Field field) override
+    {
+        const std::u16string& text = texts[static_cast<std::size_t>(field)];
+        return {text, text.size()};
+    }
+    void SetFieldText(Field, const std::u16string&) override { }
+    void SetFieldCaret(Field, std::size_t) override { }
+    void SetIndicator(Indicator, Picture) override { }
+
+    std::array<std::u16string, millcalc::kFieldCount> texts;
+};
+
+struct TypedField
+{
+    Field field;
+    const char* name;
+    std::u16string text; // what the user typed there: a key release re-reads it
+};
+
+// A complete set-up, typed in this order, so that every key release derives something.
+const std::array<TypedField, millcalc::kFieldCount> kTyped {{
+    {Field::D, "D", u"10"},
+    {Field::N, "N", u"4"},
+    {Field::Vs, "Vs", u"100"},
+    {Field::Fz, "Fz", u"0.1"},
+    {Field::S, "S", u"3200"},
+    {Field::F, "F", u"1280"},
+}};
+
+template<class View>
+void setText(View& view, Field field, const std::u16string& text);
+
+template<>
+void setText(NullView& view, Field field, const std::u16string& text)
+{
+    view.texts[static_cast<std::size_t>(field)] = text;
+}
+
+template<>
+void setText(millcalc::testing::RecordingView& view, Field field, const std::u16string& text)
+{
+    view.state(field) = {text, text.size()};
+}
+
+void clearLog(NullView&) { }
+void clearLog(millcalc::testing::RecordingView& view)
+{
+    // Otherwise the log would grow by a dozen strings an iteration; clearing it is part of the cost.
+    view.calls.clear();
+}
+
+template<class View>
+void applyEdit(benchmark::State& state, const TypedField& edited)
+{
+    View view;
+    CuttingDataModel model(view);
+    for (const TypedField& typed : kTyped) {
+        if (typed.field != edited.field) {
+            setText(view, typed.field, typed.text);
+            model.ApplyEdit(typed.field);
+        }
+    }
+    setText(view, edited.field, edited.text);
+    for (auto _ : state) {
+        model.ApplyEdit(edited.field);
+        clearLog(view);
+        benchmark::ClobberMemory();
+    }
+}
+
+void formating(benchmark::State& state, float value)
+{
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(millcalc::Formating(value, 3));
+    }
+}
+
+void checkTyped(benchmark::State& state)
+{
+    const std::u16string typed = u"3183,098";
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(millcalc::CheckInputErr(typed, typed.size()));
+    }
+}
+
+// Text copied from somewhere else: numbers with units, Cyrillic words and punctuation, so the
+// sanitiser drops about half of it and ReadValue gets a long run of digits.
+std::u16string pastedText(std::size_t length)
+{
+    const std::u16string pattern = u"Vs = 123,45 м/мин; S 3183.098 об/мин\t";
+    std::u16string text;
+    text.reserve(length);
+    while (text.size() < length) {
+        text.append(pattern, 0, std::min(pattern.size(), length - text.size()));
+    }
+    return text;
+}
+
+void paste(benchmark::State& state)
+{
+    const std::u16string text = pastedText(static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state) {
+        const FieldState cleaned = millcalc::CheckInputErr(text, text.size());
+        benchmark::DoNotOptimize(millcalc::ReadValue(cleaned.text));
+    }
+    state.SetComplexityN(state.range(0));
+}
+
+// Prints the usual table and keeps each benchmark's real time per iteration for the summary.
+class SummaryReporter : public benchmark::ConsoleReporter
+{
+public:
+    explicit SummaryReporter(OutputOptions options)
+        : ConsoleReporter(options)
+    {
+    }
+
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred && run.iterations > 0) {
+                m_seconds[run.benchmark_name()] = run.real_accumulated_time / static_cast<double>(run.iterations);
+            }
+        }
+    }
+
+    void printSummary() const
+    {
+        double slowest = 0;
+        std::string slowestName;
+        for (const TypedField& typed : kTyped) {
+            const double seconds = find(std::string("ApplyEdit/no-op view/") + typed.name);
+            if (seconds > slowest) {
+                slowest = seconds;
+                slowestName = typed.name;
+            }
+        }
+        const double large = find("paste/1000000");
+        const double medium = find("paste/100000");
+        std::printf("\nApplyEdit over a no-op view, slowest field (%s): %.3f us (target <= 1 us: %s)\n",
+                    slowestName.c_str(), slowest * 1e6, verdict(slowest > 0 && slowest <= 1e-6));
+        std::printf("10^6-character paste, sanitised and read: %.3f ms (target <= 5 ms: %s)\n", large * 1e3,
+                    verdict(large > 0 && large <= 5e-3));
+        const double growth = medium > 0 ? large / medium : 0;
+        std::printf("paste growth, 10^6 / 10^5 characters: %.2fx (target <= 12x: %s)\n", growth,
+                    verdict(growth > 0 && growth <= 12));
+    }
+
+private:
+    double find(const std::string& name) const
+    {
+        const auto it = m_seconds.find(name);
+        return it == m_seconds.end() ? 0 : it->second;
+    }
+
+    static const char* verdict(bool met) { return met ? "met" : "missed"; }
+
+    std::map<std::string, double> m_seconds;
+};
+
+void registerAll()
+{
+    for (const TypedField& typed : kTyped) {
+        benchmark::RegisterBenchmark((std::string("ApplyEdit/no-op view/") + typed.name).c_str(),
+                                     [&typed](benchmark::State& state) { applyEdit<NullView>(state, typed); });
+    }
+    for (const TypedField& typed : kTyped) {
+        benchmark::RegisterBenchmark(
+            (std::string("ApplyEdit/recording view/") + typed.name).c_str(),
+            [&typed](benchmark::State& state) { applyEdit<millcalc::testing::RecordingView>(state, typed); });
+    }
+    // A derived spindle speed, a small feed per tooth, and a value shown in exponent form.
+    static const std::array<std::pair<float, const char*>, 3> values {{
+        {3183.0989F, "Formating/3183.098"},
+        {0.1F, "Formating/0.1"},
+        {12345678.F, "Formating/1.234568E+07"},
+    }};
+    for (const auto& [value, name] : values) {
+        benchmark::RegisterBenchmark(name, [value](benchmark::State& state) { formating(state, value); });
+    }
+    benchmark::RegisterBenchmark("CheckInputErr/typed 8 characters", checkTyped);
+    benchmark::RegisterBenchmark("paste", paste)
+        ->RangeMultiplier(10)
+        ->Range(1000, 1000000)
+        ->Unit(benchmark::kMicrosecond)
+        ->Complexity(benchmark::oN);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    registerAll();
+    SummaryReporter reporter(isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_ColorTabular
+                                                   : benchmark::ConsoleReporter::OO_Tabular);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printSummary();
+    benchmark::Shutdown();
+    return 0;
+}
