@@ -1,0 +1,38 @@
+# SPDX-License-Identifier: MIT
+# `./dev bench [--quick]` (sourced by ./dev): the core's micro-benchmarks, then the whole-program
+# comparison of bench/whole_program.sh. A full run writes bench/results.md and the table in
+# README.md; a quick one (3 rounds instead of 15) writes only into the build tree. `./dev test`
+# runs neither: its ctest label `bench` only runs each part once, quickly.
+
+cmd_bench() {
+    local mode=full
+    case ${1:-} in
+    '') ;;
+    --quick) mode=quick ;;
+    *)
+        echo "usage: ./dev bench [--quick]" >&2
+        return 2
+        ;;
+    esac
+    install_deps
+    configure dev -DMILLCALC_BUILD_BENCH=ON
+    build dev
+
+    local bench_dir out args=()
+    bench_dir="$(build_dir dev)/bench"
+    out="$bench_dir/$mode"
+    mkdir -p "$out"
+    say "core benchmarks"
+    "$bench_dir/core_bench" --benchmark_out="$out/core.json" --benchmark_out_format=json
+    if [ -x "$(build_dir dev)/ui/millcalc" ]; then
+        args+=(--millcalc "$(build_dir dev)/ui/millcalc")
+    fi
+    if [ $mode = full ]; then
+        args+=(--results "$ROOT/bench/results.md" --readme "$ROOT/README.md")
+    else
+        args+=(--quick)
+    fi
+    say "whole programs under Xvfb ($mode)"
+    "$ROOT/bench/whole_program.sh" --xprobe "$bench_dir/xprobe" --baseline "$bench_dir/millcalc_baseline" \
+        --out "$out" --core-json "$out/core.json" "${args[@]}"
+}
