@@ -16,14 +16,12 @@ void addBothScales(QIcon& icon, const QString& path)
 
 } // namespace
 
+// Read when the window is created; QIcon adds the @2x files itself on a high-density screen.
 QIcon startupIcon()
 {
     QIcon icon;
-    for (const char* size : {"16", "32"}) {
-        const QString path = QStringLiteral(":/assets/panel-") + QLatin1String(size);
-        icon.addFile(path + QStringLiteral(".png"));
-        icon.addFile(path + QStringLiteral("@2x.png"));
-    }
+    icon.addFile(QStringLiteral(":/assets/panel-16.png"));
+    icon.addFile(QStringLiteral(":/assets/panel-32.png"));
     return icon;
 }
 

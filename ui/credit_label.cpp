@@ -4,6 +4,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QMouseEvent>
+#include <QTimer>
 
 namespace millcalc::ui {
 
@@ -30,8 +31,9 @@ public:
 
     void doAction(const QString& action) override
     {
+        // Queued: the box is modal, and the caller (a screen reader over D-Bus) waits for this to return.
         if (action == pressAction()) {
-            emit label()->clicked();
+            QTimer::singleShot(0, label(), [target = label()] { emit target->clicked(); });
         }
     }
 

@@ -47,7 +47,7 @@ void FieldView::SetFieldCaret(Field field, std::size_t position)
 {
     QLineEdit* line = edit(field);
     const auto length = static_cast<std::size_t>(line->text().size());
-    line->deselect();
+    // Moving the caret also collapses any selection; a position past the end would be ignored.
     line->setCursorPosition(static_cast<int>(std::min(position, length)));
 }
 

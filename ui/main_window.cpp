@@ -8,6 +8,8 @@
 #include "ui/layout.h"
 #include "ui/window_font.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
@@ -68,6 +70,16 @@ void setColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour)
     widget->setPalette(palette);
 }
 
+// A plain top-level widget shows to assistive technology as a mere client area; a screen reader
+// looks for a window with a title.
+QAccessibleInterface* accessibleWindow(const QString&, QObject* object)
+{
+    if (auto* window = qobject_cast<FrmMain*>(object)) {
+        return new QAccessibleWidget(window, QAccessible::Window);
+    }
+    return nullptr;
+}
+
 } // namespace
 
 FrmMain::FrmMain(QWidget* parent)
@@ -75,6 +87,7 @@ FrmMain::FrmMain(QWidget* parent)
               Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
 {
+    QAccessible::installFactory(accessibleWindow);
     setObjectName(QStringLiteral("FrmMain"));
     setWindowTitle(QStringLiteral("Расчет режимов резания"));
     setWindowIcon(startupIcon());

@@ -1,0 +1,74 @@
+# SPDX-License-Identifier: MIT
+"""What a screen reader finds of the window on Linux's accessibility bus (AT-SPI): each text field
+named by its caption and described by its unit, each indicator named by its field's caption, and
+the credit label a link that, pressed, opens the feedback box, which OK closes again.
+
+Usage: atspi_test.py PATH_TO_MILLCALC CREDIT_TEXT"""
+
+import sys
+import warnings
+
+import desktop_session as session
+
+# The action calls of Debian 12's AT-SPI bindings are marked deprecated without a replacement there.
+warnings.simplefilter("ignore", DeprecationWarning)
+
+FIELDS = {
+    "Диаметр фрезы": "мм", "Кол-во зубьев": "шт", "Скорость резания": "м/мин",
+    "Подача на зуб": "мм", "Обороты шпинделя": "об/мин", "Подача минутная": "мм/мин",
+}
+INDICATORS = {"Скорость резания", "Подача на зуб", "Обороты шпинделя", "Подача минутная"}
+
+
+def by_role(Atspi, app, role):
+    return [node for node in session.descendants(app) if node.get_role() == role]
+
+
+def main():
+    session.require_display()
+    binary, credit = sys.argv[1], sys.argv[2]
+    with session.accessibility_bus() as env, session.calculator(binary, env) as (process, _):
+        Atspi = session.atspi()
+        app = session.application(Atspi, process.pid)
+        assert app.get_name() == "millcalc", app.get_name()
+
+        frames = by_role(Atspi, app, Atspi.Role.FRAME)
+        assert [frame.get_name() for frame in frames] == [session.TITLE], [f.get_name() for f in frames]
+
+        fields = {node.get_name(): node.get_description() for node in by_role(Atspi, app, Atspi.Role.TEXT)}
+        assert fields == FIELDS, fields
+
+        # Indicators show nothing yet: no description, and a name that tells which field they belong to.
+        labels = [node for node in by_role(Atspi, app, Atspi.Role.LABEL) if node.get_name() in INDICATORS]
+        assert sorted(node.get_name() for node in labels) == sorted(list(INDICATORS) * 2), \
+            [node.get_name() for node in labels]
+        assert all(node.get_description() == "" for node in labels)
+
+        links = by_role(Atspi, app, Atspi.Role.LINK)
+        assert len(links) == 1, links
+        logo = links[0]
+        assert logo.get_name() == credit.strip(), (logo.get_name(), credit)
+        assert Atspi.Action.get_n_actions(logo) == 1, "the credit label offers no action"
+        assert Atspi.Action.get_action_name(logo, 0).lower() == "press", Atspi.Action.get_action_name(logo, 0)
+        Atspi.Action.do_action(logo, 0)
+
+        def feedback_box():
+            for node in session.descendants(app):
+                if node.get_role() == Atspi.Role.ALERT and node.get_name() == "Обратная связь":
+                    return node
+            return None
+
+        box = session.wait_for("the feedback box", feedback_box, timeout=5)
+        texts = [node.get_name() for node in session.descendants(box) if node.get_role() == Atspi.Role.LABEL]
+        assert any(text.startswith("           ICQ ") and "\r\n     e-Mail " in text and "\r\nSite  " in text
+                   for text in texts), texts
+        buttons = [node for node in session.descendants(box) if node.get_role() == Atspi.Role.PUSH_BUTTON]
+        assert [button.get_name() for button in buttons] == ["OK"], [b.get_name() for b in buttons]
+        Atspi.Action.do_action(buttons[0], 0)
+        session.wait_for("the feedback box to close", lambda: feedback_box() is None, timeout=5)
+        print("found:", len(fields), "fields,", len(labels) // 2, "indicators, the credit link and its box")
+    print("ok")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,124 @@
+# SPDX-License-Identifier: MIT
+"""What a desktop session gives the window, for the tests that drive it from outside: a private
+session bus with the accessibility (AT-SPI) bus on it, the program on the X server named by
+DISPLAY, and the tools to find its window. Everything started here is stopped here, by its id."""
+
+import contextlib
+import os
+import signal
+import subprocess
+import sys
+import time
+
+TITLE = "Расчет режимов резания"
+SKIP = 77  # ctest's SKIP_RETURN_CODE for these tests
+
+
+def require_display():
+    if not os.environ.get("DISPLAY"):
+        print("no X server: DISPLAY is unset (./dev test runs the tests under xvfb-run)")
+        sys.exit(SKIP)
+
+
+def wait_for(what, probe, timeout=10.0, interval=0.05):
+    """Polls probe() until it returns something true, and returns that; fails after timeout."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = probe()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise AssertionError(f"timed out after {timeout} s waiting for {what}")
+        time.sleep(interval)
+
+
+def run(*command):
+    return subprocess.run(command, check=True, capture_output=True, text=True, timeout=10).stdout
+
+
+def stop(process):
+    """Ends a process this module started, and the process group it leads."""
+    if process.poll() is None:
+        with contextlib.suppress(ProcessLookupError):
+            os.killpg(process.pid, signal.SIGTERM)
+        try:
+            process.wait(timeout=5)
+        except subprocess.TimeoutExpired:
+            with contextlib.suppress(ProcessLookupError):
+                os.killpg(process.pid, signal.SIGKILL)
+            process.wait(timeout=5)
+
+
+@contextlib.contextmanager
+def started(command, env):
+    # A group of its own, so that the helpers a bus launcher starts end with it.
+    process = subprocess.Popen(command, env=env, start_new_session=True, stdin=subprocess.DEVNULL)
+    try:
+        yield process
+    finally:
+        stop(process)
+
+
+@contextlib.contextmanager
+def accessibility_bus():
+    """A private session bus and the AT-SPI bus launcher on it; yields the environment to use."""
+    daemon = subprocess.Popen(
+        ["dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address=1"],
+        stdout=subprocess.PIPE, text=True, start_new_session=True)
+    try:
+        address = daemon.stdout.readline().strip()
+        if not address:
+            raise AssertionError("dbus-daemon printed no address")
+        # This process is a client of the bus too: the AT-SPI library reads the address from here.
+        os.environ["DBUS_SESSION_BUS_ADDRESS"] = address
+        env = dict(os.environ)
+        with started(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"], env):
+            yield env
+    finally:
+        stop(daemon)
+        daemon.stdout.close()
+
+
+@contextlib.contextmanager
+def calculator(binary, env):
+    """The program on the X server with accessibility on; yields (process, window id)."""
+    env = dict(env, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+    env.pop("QT_QPA_PLATFORM", None)
+    with started([binary], env) as process:
+        def window():
+            if process.poll() is not None:
+                raise AssertionError(f"the program exited with {process.returncode}")
+            found = subprocess.run(["xdotool", "search", "--all", "--pid", str(process.pid), "--name", TITLE],
+                                   capture_output=True, text=True, timeout=10).stdout.split()
+            return found[0] if found else None
+
+        yield process, wait_for("the window", window)
+
+
+def atspi():
+    """The AT-SPI client library; imported late, once DBUS_SESSION_BUS_ADDRESS points at our bus."""
+    import gi
+    gi.require_version("Atspi", "2.0")
+    from gi.repository import Atspi
+    return Atspi
+
+
+def application(Atspi, pid, timeout=10.0):
+    """The accessible application of the process, as a screen reader finds it on the bus."""
+    def find():
+        desktop = Atspi.get_desktop(0)
+        for i in range(desktop.get_child_count()):
+            app = desktop.get_child_at_index(i)
+            if app is not None and app.get_process_id() == pid and app.get_child_count() > 0:
+                return app
+        return None
+
+    return wait_for("the program on the accessibility bus", find, timeout)
+
+
+def descendants(node):
+    yield node
+    for i in range(node.get_child_count()):
+        child = node.get_child_at_index(i)
+        if child is not None:
+            yield from descendants(child)

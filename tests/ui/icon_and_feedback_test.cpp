@@ -1,0 +1,209 @@
+// SPDX-License-Identifier: MIT
+// The animated window icon and the feedback box behind the credit label.
+#include "offscreen_main.h"
+#include "ui/feedback_box.h"
+#include "ui/feedback_settings.h"
+#include "ui/icon_animation.h"
+#include "window_fixture.h"
+
+#include <QAccessible>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <functional>
+#include <set>
+
+using namespace millcalc;
+using millcalc::testing::field;
+using millcalc::testing::label;
+
+namespace {
+
+QImage frameImage(const QIcon& icon)
+{
+    return icon.pixmap(QSize(16, 16), 1.0).toImage();
+}
+
+// What a modal box looked like while it was up; the box is closed with its OK button.
+struct SeenBox
+{
+    bool seen = false;
+    QString title;
+    QString text;
+    QMessageBox::StandardButtons buttons;
+    int buttonCount = 0;
+    QMessageBox::Icon icon = QMessageBox::Information;
+    Qt::WindowModality modality = Qt::NonModal;
+    QWidget* parent = nullptr;
+};
+
+// Runs an action that is expected to open a modal box, now or from the event loop, and inspects and
+// closes the box from inside its own event loop, so that the test never blocks.
+SeenBox whileBoxIsUp(const std::function<void()>& open)
+{
+    SeenBox seen;
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr) {
+            return;
+        }
+        poll.stop();
+        seen = {true,
+                box->windowTitle(),
+                box->text(),
+                box->standardButtons(),
+                static_cast<int>(box->buttons().size()),
+                box->icon(),
+                box->windowModality(),
+                box->parentWidget()};
+        QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+    });
+    poll.start();
+    open();
+    if (!QTest::qWaitFor([&] { return seen.seen; }, 2000)) {
+        qWarning("no modal box opened");
+    }
+    return seen;
+}
+
+} // namespace
+
+class IconAndFeedbackTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { m_window = millcalc::testing::shownWindow(); }
+    void cleanup() { m_window.reset(); }
+
+    void timerRunsFromCreation();
+    void framesAreDistinctAndPrebuilt();
+    void ticksWrapAfterTwentyFour();
+    void iconKeepsChangingOnItsOwn();
+    void feedbackBoxOnClick();
+    void feedbackBoxLeavesFieldsAlone();
+    void creditLabelIsAnAccessibleLink();
+
+private:
+    ui::IconAnimation* animation() const { return m_window->findChild<ui::IconAnimation*>(); }
+
+    std::unique_ptr<ui::FrmMain> m_window;
+};
+
+void IconAndFeedbackTest::timerRunsFromCreation()
+{
+    const ui::FrmMain fresh;
+    const auto* started = fresh.findChild<ui::IconAnimation*>();
+    QVERIFY(started != nullptr);
+    QVERIFY(started->timer().isActive());
+    QCOMPARE(started->timer().interval(), 20);
+    QCOMPARE(started->iconFrame(), std::uint16_t {0});
+    // Until the first tick the window shows the panel it starts with, at both sizes.
+    QCOMPARE(fresh.windowIcon().availableSizes(), (QList<QSize> {{16, 16}, {32, 32}}));
+    QVERIFY(fresh.windowIcon().cacheKey() != started->image1(0).cacheKey());
+}
+
+void IconAndFeedbackTest::framesAreDistinctAndPrebuilt()
+{
+    std::set<QByteArray> distinct;
+    for (int i = 0; i < ui::kIconFrameCount; ++i) {
+        const QIcon& frame = animation()->image1(i);
+        QCOMPARE(frame.availableSizes(), (QList<QSize> {{16, 16}, {32, 32}}));
+        const QImage image = frameImage(frame);
+        QVERIFY(image.hasAlphaChannel());
+        distinct.insert(QByteArray(reinterpret_cast<const char*>(image.constBits()), image.sizeInBytes()));
+    }
+    QCOMPARE(distinct.size(), std::size_t {ui::kIconFrameCount});
+}
+
+void IconAndFeedbackTest::ticksWrapAfterTwentyFour()
+{
+    ui::IconAnimation* icon = animation();
+    // The running timer must not step the animation in between: nothing here returns to the loop.
+    const std::uint16_t start = icon->iconFrame();
+    for (int i = 0; i < ui::kIconFrameCount; ++i) {
+        const int shown = (start + i) % ui::kIconFrameCount;
+        icon->tick();
+        QCOMPARE(m_window->windowIcon().cacheKey(), icon->image1(shown).cacheKey());
+        QCOMPARE(icon->iconFrame(), std::uint16_t((shown + 1) % ui::kIconFrameCount));
+    }
+    QCOMPARE(icon->iconFrame(), start);
+
+    while (icon->iconFrame() != 0) {
+        icon->tick();
+    }
+    for (int i = 0; i < ui::kIconFrameCount; ++i) {
+        icon->tick();
+    }
+    QCOMPARE(icon->iconFrame(), std::uint16_t {0});
+    icon->tick();
+    QCOMPARE(m_window->windowIcon().cacheKey(), icon->image1(0).cacheKey());
+    QCOMPARE(icon->iconFrame(), std::uint16_t {1});
+}
+
+void IconAndFeedbackTest::iconKeepsChangingOnItsOwn()
+{
+    const qint64 before = m_window->windowIcon().cacheKey();
+    QTRY_VERIFY_WITH_TIMEOUT(m_window->windowIcon().cacheKey() != before, 1000);
+}
+
+void IconAndFeedbackTest::feedbackBoxOnClick()
+{
+    const SeenBox box = whileBoxIsUp([this] { QTest::mouseClick(label(*m_window, "Logo"), Qt::LeftButton); });
+    QVERIFY(box.seen);
+    QCOMPARE(box.title, QStringLiteral("Обратная связь"));
+    const QString expected = QStringLiteral("           ICQ ") + QString::fromUtf8(ui::kMessengerNumber) +
+        QStringLiteral("\r\n     e-Mail ") + QString::fromUtf8(ui::kEmailAddress) + QStringLiteral("\r\nSite  ") +
+        QString::fromUtf8(ui::kWebAddress);
+    QCOMPARE(box.text, expected);
+    QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    QCOMPARE(box.buttonCount, 1);
+    QCOMPARE(box.icon, QMessageBox::NoIcon);
+    QCOMPARE(box.modality, Qt::ApplicationModal);
+    QCOMPARE(box.parent, m_window.get());
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+}
+
+void IconAndFeedbackTest::feedbackBoxLeavesFieldsAlone()
+{
+    millcalc::testing::type(field(*m_window, "strD"), QStringLiteral("10"));
+    millcalc::testing::type(field(*m_window, "strVs"), QStringLiteral("100"));
+    const CuttingData before = m_window->data();
+    QStringList texts;
+    for (const QLineEdit* edit : m_window->findChildren<QLineEdit*>()) {
+        texts.append(edit->text());
+    }
+
+    // A press that does not end over the label is no click.
+    QLabel* logo = label(*m_window, "Logo");
+    QTest::mousePress(logo, Qt::LeftButton);
+    QTest::mouseRelease(logo, Qt::LeftButton, {}, QPoint(-5, -5));
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+
+    QVERIFY(whileBoxIsUp([logo] { QTest::mouseClick(logo, Qt::LeftButton); }).seen);
+    QCOMPARE(m_window->data(), before);
+    QStringList after;
+    for (const QLineEdit* edit : m_window->findChildren<QLineEdit*>()) {
+        after.append(edit->text());
+    }
+    QCOMPARE(after, texts);
+}
+
+void IconAndFeedbackTest::creditLabelIsAnAccessibleLink()
+{
+    QAccessibleInterface* logo = QAccessible::queryAccessibleInterface(label(*m_window, "Logo"));
+    QVERIFY(logo != nullptr);
+    QCOMPARE(logo->role(), QAccessible::Link);
+    QCOMPARE(logo->text(QAccessible::Name), ui::creditText().trimmed());
+    QAccessibleActionInterface* actions = logo->actionInterface();
+    QVERIFY(actions != nullptr);
+    QCOMPARE(actions->actionNames(), QStringList {QAccessibleActionInterface::pressAction()});
+    const SeenBox box = whileBoxIsUp([actions] { actions->doAction(QAccessibleActionInterface::pressAction()); });
+    QVERIFY(box.seen);
+    QCOMPARE(box.title, QStringLiteral("Обратная связь"));
+}
+
+MILLCALC_UI_TEST_MAIN(IconAndFeedbackTest)
+#include "icon_and_feedback_test.moc"

@@ -1,0 +1,50 @@
+// SPDX-License-Identifier: MIT
+// Finds the window's controls by object name, as a user of the window would know them.
+#pragma once
+
+#include "ui/main_window.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QtTest>
+
+#include <memory>
+
+namespace millcalc::testing {
+
+inline std::unique_ptr<ui::FrmMain> shownWindow()
+{
+    auto window = std::make_unique<ui::FrmMain>();
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window.get())) {
+        qWarning("the window was not exposed");
+    }
+    return window;
+}
+
+inline QLineEdit* field(const QWidget& window, const char* name)
+{
+    auto* edit = window.findChild<QLineEdit*>(QLatin1String(name));
+    if (edit == nullptr) {
+        qFatal("no text field %s", name);
+    }
+    return edit;
+}
+
+inline QLabel* label(const QWidget& window, const char* name)
+{
+    auto* found = window.findChild<QLabel*>(QLatin1String(name));
+    if (found == nullptr) {
+        qFatal("no label %s", name);
+    }
+    return found;
+}
+
+// Types into a field the way a keyboard does: a press and a release per character.
+inline void type(QLineEdit* edit, const QString& text)
+{
+    edit->setFocus();
+    QTest::keyClicks(edit, text);
+}
+
+} // namespace millcalc::testing
