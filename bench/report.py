@@ -117,7 +117,8 @@ def targets_table(figures, core):
             rows.append(("10^6-character paste sanitised and read ≤ 5 ms", f"{large * 1e3:.3f} ms",
                          verdict(large <= 5e-3)))
         if large and medium:
-            rows.append(("10^6 paste ≤ 12× the 10^5 paste", f"×{large / medium:.2f}", verdict(large / medium <= 12)))
+            growth = large / medium
+            rows.append(("10^6 paste ≤ 12× the 10^5 paste", f"×{growth:.2f}", verdict(growth <= 12)))
     if not rows:
         return []
     return ["| target | measured | |", "|---|---|---|"] + [f"| {a} | {b} | {c} |" for a, b, c in rows]
@@ -181,11 +182,13 @@ def main():
               f"- peak RSS: `VmHWM` of `/proc/PID/status`, {args.rss_settle_ms} ms after the first frame, each program "
               "started alone.",
               f"- idle: all programs open together; {args.idle_seconds} s of `utime + stime` from `/proc/PID/stat`, "
-              f"begun {args.idle_settle_ms} ms after the last window was drawn, and the `PropertyNotify` events giving the window a new "
-              "`_NET_WM_ICON` in that time.",
+              f"begun {args.idle_settle_ms} ms after the last window was drawn, and the `PropertyNotify` events "
+              "giving the window a new `_NET_WM_ICON` in that time.",
               f"- key release: the median of {args.keys} XTest key releases in `strVs` (alternately `1` and "
               "BackSpace, after `D` = 10), each from the release to the first damage on `strS` after which its "
               "pixels differ; the baseline's handler sets the text of `strVs`, `strS` and `strF`."]
+    lines += ["- every program: no window manager, an empty home, a session-bus address that refuses, "
+              "`NO_AT_BRIDGE=1`, `LC_ALL=C.UTF-8`; each started once before the first round, not counted."]
     lines += [f"- {note}" for note in args.note]
     targets = targets_table(figures, core)
     if targets:

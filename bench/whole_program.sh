@@ -40,14 +40,15 @@ results=${results:-$out/results.md}
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
 
-# The programs see a clean, private session: no desktop bus, no accessibility bridge, their own
-# empty home, so no earlier run or user setting changes what they do.
+# The programs see a clean, private session: their own empty home, so no earlier run or user
+# setting changes what they do, and a session bus address that refuses at once, so that none of
+# them starts a bus or an accessibility service of its own that would outlive the run.
 rm -rf "$out/home"
 mkdir -p "$out/home/.config" "$out/home/runtime"
 chmod 700 "$out/home/runtime"
 export HOME=$out/home XDG_CONFIG_HOME=$out/home/.config XDG_RUNTIME_DIR=$out/home/runtime
-export NO_AT_BRIDGE=1 QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8
-unset DBUS_SESSION_BUS_ADDRESS WAYLAND_DISPLAY SESSION_MANAGER XDG_SESSION_TYPE
+export DBUS_SESSION_BUS_ADDRESS=unix:path=$out/home/no-bus NO_AT_BRIDGE=1 QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8
+unset WAYLAND_DISPLAY SESSION_MANAGER XDG_SESSION_TYPE
 
 rm -f "$out/display"
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp 3>"$out/display" 2>"$out/xvfb.log" &
@@ -91,6 +92,12 @@ raw=$out/raw.tsv
 : >"$raw"
 : >"$out/programs.log"
 count=${#programs[@]}
+# One start of each, not counted, so that no program's first round also pays for cold caches.
+for entry in "${programs[@]}"; do
+    IFS='|' read -r name _ command <<<"$entry"
+    # shellcheck disable=SC2086
+    "$xprobe" start --settle-ms 0 -- $command >/dev/null 2>>"$out/programs.log" || failed "$name"
+done
 for run in $(seq "$runs"); do
     echo "round $run of $runs" >&2
     idle_args=()
