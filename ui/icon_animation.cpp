@@ -14,7 +14,6 @@ namespace millcalc::ui {
 IconAnimation::IconAnimation(QWidget* window)
     : QObject(window)
     , m_window(window)
-    , Image1(loadIconFrames())
 {
 #ifdef MILLCALC_FLUSH_X11
     if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
@@ -26,8 +25,17 @@ IconAnimation::IconAnimation(QWidget* window)
     Timer.start();
 }
 
+void IconAnimation::loadFrames()
+{
+    if (Image1.front().isNull()) {
+        Image1 = loadIconFrames();
+    }
+}
+
 void IconAnimation::tick()
 {
+    // A window that was never shown has not loaded its frames yet.
+    loadFrames();
     m_window->setWindowIcon(Image1[IconFrame]);
     flushToWindowSystem();
     IconFrame = static_cast<std::uint16_t>((IconFrame + 1) % kIconFrameCount);

@@ -26,6 +26,10 @@ public:
     // Starts at once; the animation lives as long as the window it is parented to.
     explicit IconAnimation(QWidget* window);
 
+    // Decodes the frames, once. The window calls this as soon as it is shown, so that the decoding
+    // never delays its first appearance and no tick ever decodes.
+    void loadFrames();
+
     // The index of the frame the next tick shows.
     std::uint16_t iconFrame() const { return IconFrame; }
     const QIcon& image1(int index) const { return Image1[static_cast<std::size_t>(index)]; }

@@ -100,7 +100,16 @@ FrmMain::FrmMain(QWidget* parent)
 
     m_view = std::make_unique<FieldView>(m_fields, m_indicators);
     m_model = std::make_unique<CuttingDataModel>(*m_view);
-    new IconAnimation(this);
+    m_animation = new IconAnimation(this);
+}
+
+void FrmMain::setVisible(bool visible)
+{
+    QWidget::setVisible(visible);
+    // Only now: the animation's frames are not needed to bring the window up.
+    if (visible) {
+        m_animation->loadFrames();
+    }
 }
 
 FrmMain::~FrmMain() = default;

@@ -23,6 +23,10 @@
 class QLineEdit;
 
 namespace millcalc::ui {
+class IconAnimation;
+}
+
+namespace millcalc::ui {
 
 class FrmMain : public QWidget
 {
@@ -34,6 +38,8 @@ public:
 
     const CuttingData& data() const { return m_model->data(); }
 
+    void setVisible(bool visible) override;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -44,6 +50,7 @@ private:
     std::array<QLabel*, 4> m_indicators {};
     std::unique_ptr<FieldView> m_view;
     std::unique_ptr<CuttingDataModel> m_model;
+    IconAnimation* m_animation = nullptr;
 };
 
 } // namespace millcalc::ui
