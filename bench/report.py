@@ -189,6 +189,8 @@ def main():
               "pixels differ; the baseline's handler sets the text of `strVs`, `strS` and `strF`."]
     lines += ["- every program: no window manager, an empty home, a session-bus address that refuses, "
               "`NO_AT_BRIDGE=1`, `LC_ALL=C.UTF-8`; each started once before the first round, not counted."]
+    lines += ["- the bare window sits at 0 % with no icon, so the idle columns carry no ratio; the row with the "
+              "QIcon timer is the plain Qt way of animating the icon, for comparison."]
     lines += [f"- {note}" for note in args.note]
     targets = targets_table(figures, core)
     if targets:
