@@ -70,9 +70,16 @@ constexpr Rect kStrD {160, 24, 57, 19};
 constexpr Rect kStrVs {159, 112, 57, 19};
 constexpr Rect kStrS {160, 208, 57, 19};
 
+// Every program started and not yet ended, so that a failure leaves none of them behind.
+std::vector<pid_t> g_children;
+
 [[noreturn]] void fail(const std::string& message)
 {
     std::fprintf(stderr, "xprobe: %s\n", message.c_str());
+    for (const pid_t child : g_children) {
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+    }
     std::exit(1);
 }
 
@@ -175,6 +182,7 @@ public:
             execvp(argv[0], argv.data());
             _exit(127);
         }
+        g_children.push_back(program.pid);
         close(pipeFds[1]);
         timespec exec {};
         if (read(pipeFds[0], &exec, sizeof exec) != sizeof exec) {
@@ -187,8 +195,15 @@ public:
         const auto deadline = Clock::now() + std::chrono::seconds(30);
         XEvent event;
         while (program.paintMs == 0) {
-            if (!nextEvent(event, deadline)) {
-                fail(name + ": no window drawn within 30 s");
+            if (waitpid(program.pid, nullptr, WNOHANG) == program.pid) {
+                g_children.pop_back();
+                fail(name + ": ended before it drew a window");
+            }
+            if (!nextEvent(event, std::min(deadline, Clock::now() + milliseconds(100)))) {
+                if (Clock::now() >= deadline) {
+                    fail(name + ": no window drawn within 30 s");
+                }
+                continue;
             }
             const Clock::time_point now = Clock::now();
             if (event.type == CreateNotify && event.xcreatewindow.parent == m_root &&
@@ -214,6 +229,7 @@ public:
 
     void end(const Program& program)
     {
+        g_children.erase(std::remove(g_children.begin(), g_children.end(), program.pid), g_children.end());
         kill(program.pid, SIGTERM);
         for (int i = 0; i < 100; ++i) {
             if (waitpid(program.pid, nullptr, WNOHANG) == program.pid) {
