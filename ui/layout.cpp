@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "ui/layout.h"
 
+#include <algorithm>
+
 namespace millcalc::ui {
 
 namespace {
@@ -23,11 +25,39 @@ constexpr bool allWholePixels()
 
 static_assert(allWholePixels(), "every position and size must fall on a whole pixel at 15 twips per pixel");
 
+constexpr bool hasLabel(Field field, ControlKind kind)
+{
+    for (const Control& control : kControls) {
+        if (control.kind == kind && control.field == field) {
+            return true;
+        }
+    }
+    return false;
+}
+
+constexpr bool everyFieldLabelled()
+{
+    for (const Field field : kTabOrder) {
+        if (!hasLabel(field, ControlKind::Caption) || !hasLabel(field, ControlKind::Unit)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+static_assert(everyFieldLabelled(), "every text field needs a caption and a unit");
+
 } // namespace
 
 QRect toPixels(const TwipRect& twips)
 {
     return {toPixels(twips.left), toPixels(twips.top), toPixels(twips.width), toPixels(twips.height)};
+}
+
+const Control& labelOf(Field field, ControlKind kind)
+{
+    return *std::find_if(kControls.begin(), kControls.end(),
+                         [&](const Control& control) { return control.kind == kind && control.field == field; });
 }
 
 std::optional<Indicator> indicatorOf(Field field)

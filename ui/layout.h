@@ -84,4 +84,7 @@ inline constexpr std::array kTabOrder {Field::D, Field::N, Field::Fz, Field::Vs,
 // The indicator beside a field, if it has one (D and N have none).
 std::optional<Indicator> indicatorOf(Field field);
 
+// The row of a field's caption or unit label; every field has both (checked in layout.cpp).
+const Control& labelOf(Field field, ControlKind kind);
+
 } // namespace millcalc::ui

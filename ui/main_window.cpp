@@ -41,15 +41,14 @@ QString textOf(const Control& control)
     return QString::fromUtf16(control.text);
 }
 
-// The caption or unit row of the table that belongs to a field.
-const Control& labelOf(Field field, ControlKind kind)
+QString captionOf(Field field)
 {
-    for (const Control& control : kControls) {
-        if (control.kind == kind && control.field == field) {
-            return control;
-        }
-    }
-    return kControls.front();
+    return textOf(labelOf(field, ControlKind::Caption));
+}
+
+QString unitOf(Field field)
+{
+    return textOf(labelOf(field, ControlKind::Unit));
 }
 
 QList<FittedText> captionsAndUnits()
@@ -103,6 +102,8 @@ FrmMain::FrmMain(QWidget* parent)
     m_animation = new IconAnimation(this);
 }
 
+FrmMain::~FrmMain() = default;
+
 void FrmMain::setVisible(bool visible)
 {
     QWidget::setVisible(visible);
@@ -111,8 +112,6 @@ void FrmMain::setVisible(bool visible)
         m_animation->loadFrames();
     }
 }
-
-FrmMain::~FrmMain() = default;
 
 void FrmMain::buildControls()
 {
@@ -140,8 +139,8 @@ void FrmMain::buildControls()
             auto* edit = new QLineEdit(container);
             edit->setAlignment(Qt::AlignCenter);
             edit->setMaxLength(std::numeric_limits<int>::max());
-            edit->setAccessibleName(textOf(labelOf(*control.field, ControlKind::Caption)));
-            edit->setAccessibleDescription(textOf(labelOf(*control.field, ControlKind::Unit)));
+            edit->setAccessibleName(captionOf(*control.field));
+            edit->setAccessibleDescription(unitOf(*control.field));
             edit->installEventFilter(this);
             m_fields[indexOf(*control.field)] = edit;
             widget = edit;
@@ -150,7 +149,7 @@ void FrmMain::buildControls()
         case ControlKind::Indicator: {
             auto* image = new QLabel(container);
             image->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-            image->setAccessibleName(textOf(labelOf(*control.field, ControlKind::Caption)));
+            image->setAccessibleName(captionOf(*control.field));
             m_indicators[indexOf(*indicatorOf(*control.field))] = image;
             widget = image;
             break;

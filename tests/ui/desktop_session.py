@@ -81,14 +81,15 @@ def accessibility_bus():
 
 @contextlib.contextmanager
 def calculator(binary, env):
-    """The program on the X server with accessibility on; yields (process, window id)."""
+    """The program on the X server with accessibility on; yields (process, id of the mapped window)."""
     env = dict(env, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
     env.pop("QT_QPA_PLATFORM", None)
     with started([binary], env) as process:
         def window():
             if process.poll() is not None:
                 raise AssertionError(f"the program exited with {process.returncode}")
-            found = subprocess.run(["xdotool", "search", "--all", "--pid", str(process.pid), "--name", TITLE],
+            found = subprocess.run(["xdotool", "search", "--all", "--onlyvisible", "--pid", str(process.pid),
+                                    "--name", TITLE],
                                    capture_output=True, text=True, timeout=10).stdout.split()
             return found[0] if found else None
 
