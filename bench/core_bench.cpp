@@ -151,8 +151,15 @@ public:
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred && run.iterations > 0) {
-                m_seconds[run.benchmark_name()] = run.real_accumulated_time / static_cast<double>(run.iterations);
+            if (run.error_occurred || run.iterations <= 0) {
+                continue;
+            }
+            const double seconds = run.real_accumulated_time / static_cast<double>(run.iterations);
+            // With --benchmark_repetitions the median of the repetitions stands for the benchmark.
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+                m_medians[run.run_name.str()] = seconds;
+            } else if (run.run_type == Run::RT_Iteration) {
+                m_seconds[run.run_name.str()] = seconds;
             }
         }
     }
@@ -182,6 +189,9 @@ public:
 private:
     double find(const std::string& name) const
     {
+        if (const auto median = m_medians.find(name); median != m_medians.end()) {
+            return median->second;
+        }
         const auto it = m_seconds.find(name);
         return it == m_seconds.end() ? 0 : it->second;
     }
@@ -189,6 +199,7 @@ private:
     static const char* verdict(bool met) { return met ? "met" : "missed"; }
 
     std::map<std::string, double> m_seconds;
+    std::map<std::string, double> m_medians;
 };
 
 void registerAll()

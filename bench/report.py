@@ -128,10 +128,19 @@ UNITS = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
 
 
 def read_core(path):
+    """Real time per call of each benchmark: the median of its repetitions when it was repeated."""
     with open(path, encoding="utf-8") as data:
         runs = json.load(data)["benchmarks"]
-    return {run["name"]: run["real_time"] * UNITS[run["time_unit"]] for run in runs
-            if run.get("run_type") == "iteration" and "error_occurred" not in run}
+    times, medians = {}, {}
+    for run in runs:
+        if "real_time" not in run:
+            continue  # the complexity fit
+        seconds = run["real_time"] * UNITS[run["time_unit"]]
+        if run.get("aggregate_name") == "median":
+            medians[run["run_name"]] = seconds
+        elif run.get("run_type") == "iteration" and "error_occurred" not in run:
+            times[run["run_name"]] = seconds
+    return {name: medians.get(name, seconds) for name, seconds in times.items()}
 
 
 def duration(seconds):

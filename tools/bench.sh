@@ -23,7 +23,8 @@ cmd_bench() {
     out="$bench_dir/$mode"
     mkdir -p "$out"
     say "core benchmarks"
-    "$bench_dir/core_bench" --benchmark_out="$out/core.json" --benchmark_out_format=json
+    "$bench_dir/core_bench" --benchmark_repetitions=5 --benchmark_display_aggregates_only=true \
+        --benchmark_out="$out/core.json" --benchmark_out_format=json
     if [ -x "$(build_dir dev)/ui/millcalc" ]; then
         args+=(--millcalc "$(build_dir dev)/ui/millcalc")
     fi
