@@ -56,25 +56,6 @@ double ReadValue(std::u16string_view text)
     return result.ec == std::errc() ? value : 0.0;
 }
 
-float& CuttingDataModel::quantity(Field field)
-{
-    switch (field) {
-    case Field::D:
-        return m_data.D;
-    case Field::N:
-        return m_data.N;
-    case Field::Vs:
-        return m_data.Vs;
-    case Field::Fz:
-        return m_data.Fz;
-    case Field::S:
-        return m_data.S;
-    case Field::F:
-        break;
-    }
-    return m_data.F;
-}
-
 void CuttingDataModel::ApplyEdit(Field field)
 {
     const FieldState typed = m_view.ReadField(field);
@@ -129,7 +110,7 @@ void CuttingDataModel::storeTypedValue(Field field, const std::u16string& text)
         return;
     }
     derived.reset();
-    quantity(field) = toSingle(ReadValue(text));
+    m_data.quantity(field) = toSingle(ReadValue(text));
 }
 
 void CuttingDataModel::showDerived(Field field, float value)

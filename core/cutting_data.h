@@ -16,6 +16,8 @@
 #include "core/view.h"
 
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,6 +26,7 @@ namespace millcalc {
 
 // pi as the calculator has always used it: the double 0x400921FB54442D11, not the exact value.
 inline constexpr double kPi = 3.14159265358979;
+static_assert(std::bit_cast<std::uint64_t>(kPi) == 0x400921FB54442D11);
 
 struct CuttingData
 {
@@ -36,7 +39,19 @@ struct CuttingData
     bool FzAuto = false; // true: Fz is derived from F; false: F from Fz
     float F = 0; // feed per minute, mm/min
 
+    // The quantity a field edits.
+    float& quantity(Field field) { return this->*member(field); }
+    float quantity(Field field) const { return this->*member(field); }
+
     bool operator==(const CuttingData&) const = default;
+
+    static float CuttingData::*member(Field field)
+    {
+        // In the order of Field.
+        constexpr std::array<float CuttingData::*, kFieldCount> members {
+            &CuttingData::D, &CuttingData::N, &CuttingData::Vs, &CuttingData::Fz, &CuttingData::S, &CuttingData::F};
+        return members[static_cast<std::size_t>(field)];
+    }
 };
 
 // The number a cleaned field text spells: digits with at most one period (leading or trailing
@@ -66,7 +81,6 @@ public:
     void ShowAutoIcon();
 
 private:
-    float& quantity(Field field);
     void storeTypedValue(Field field, const std::u16string& text);
     void showDerived(Field field, float value);
     void recalcFeed();

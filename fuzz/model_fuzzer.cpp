@@ -85,29 +85,10 @@ void act(FieldState& state, std::string_view line)
     state.caret = caretFrom(caret, state.text.size(), natural);
 }
 
-float quantity(const CuttingData& data, Field field)
-{
-    switch (field) {
-    case Field::D:
-        return data.D;
-    case Field::N:
-        return data.N;
-    case Field::Vs:
-        return data.Vs;
-    case Field::Fz:
-        return data.Fz;
-    case Field::S:
-        return data.S;
-    case Field::F:
-        break;
-    }
-    return data.F;
-}
-
 float quantity(const CuttingData& data, Indicator indicator)
 {
     static constexpr std::array fields {Field::Vs, Field::S, Field::Fz, Field::F};
-    return quantity(data, fields[index(indicator)]);
+    return data.quantity(fields[index(indicator)]);
 }
 
 // The picture an indicator must show: auto beside the derived member of its pair.
@@ -176,7 +157,7 @@ public:
         checkCalls(field, cleaned, after);
         checkValue(field, cleaned.text, before, after);
         for (const Field each : kFields) {
-            const float value = quantity(after, each);
+            const float value = after.quantity(each);
             require(std::isfinite(value) && !std::signbit(value), "every stored value is finite and not negative");
         }
         for (const Indicator indicator : kIndicators) {
@@ -213,7 +194,7 @@ private:
                     "each pair is derived at most once, the speed pair first");
             (isSpeedPair(derived) ? speedWritten : feedWritten) = true;
             require(isDisplayText(calls[i].text), "a derived text is a well-formed number");
-            require(calls[i].text == Formating(quantity(after, derived), 3), "a derived text shows the stored value");
+            require(calls[i].text == Formating(after.quantity(derived), 3), "a derived text shows the stored value");
             m_derivedShown[index(derived)] = calls[i].text;
         }
         std::optional<std::size_t> lastIndicator;
@@ -230,9 +211,9 @@ private:
     void checkValue(Field field, const std::u16string& cleaned, const CuttingData& before, const CuttingData& after)
     {
         auto& derived = m_derivedShown[index(field)];
-        const float value = quantity(after, field);
+        const float value = after.quantity(field);
         if (derived && *derived == cleaned) {
-            require(value == quantity(before, field), "a key release in a derived field keeps its value");
+            require(value == before.quantity(field), "a key release in a derived field keeps its value");
             return;
         }
         derived.reset();
