@@ -3,8 +3,9 @@
 // XTest, spread over every field by Tab and Shift+Tab, with pastes of random text (one of 100,000
 // characters among the first 1,000 events). Afterwards every field must hold a well-formed number
 // or nothing, the window must still calculate, and (unless --no-memory-check) the resident memory
-// must not have grown by more than 2 MB since the first 1,000 events. A line edit keeps the
-// capacity of its largest edit for its undo history, so the one huge paste belongs to the warm-up.
+// must not have grown by more than 2 MB since the first 1,000 events. A QLineEdit keeps memory
+// from its largest edit (about 1.2 MB after 100,000 characters, no more when repeated), so the one
+// huge paste belongs to the warm-up: the check is for growth over time.
 //
 // Usage: soak_test [EVENTS] [--no-memory-check]; needs DISPLAY.
 
