@@ -53,6 +53,13 @@ void FieldView::SetFieldCaret(Field field, std::size_t position)
 
 void FieldView::SetIndicator(Indicator indicator, Picture picture)
 {
+    // Every key release refreshes every indicator; only a change is worth a repaint and a
+    // notification to assistive technology.
+    std::optional<Picture>& shown = m_shown[static_cast<std::size_t>(indicator)];
+    if (shown == picture) {
+        return;
+    }
+    shown = picture;
     QLabel* label = m_indicators[static_cast<std::size_t>(indicator)];
     label->setPixmap(this->picture(picture));
     label->setAccessibleDescription(QString::fromUtf16(describe(picture)));

@@ -7,6 +7,7 @@
 #include <QPixmap>
 
 #include <array>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -29,6 +30,8 @@ private:
 
     std::array<QLineEdit*, kFieldCount> m_fields;
     std::array<QLabel*, 4> m_indicators;
+    // What each indicator shows, so that a refresh that changes nothing repaints nothing.
+    std::array<std::optional<Picture>, 4> m_shown;
     // ImAuto and ImManual: loaded on first use, since the window opens with every indicator empty.
     QPixmap ImAuto;
     QPixmap ImManual;

@@ -30,6 +30,29 @@ QString description(QWidget* widget)
     return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Description);
 }
 
+// Counts the paint events of the widgets it watches.
+class PaintCounter : public QObject
+{
+public:
+    explicit PaintCounter(const QList<QWidget*>& widgets)
+    {
+        for (QWidget* widget : widgets) {
+            widget->installEventFilter(this);
+        }
+    }
+
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            ++paints;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 } // namespace
 
 class WindowEditingTest : public QObject
@@ -49,6 +72,7 @@ private slots:
     void textChangedWithoutKeyWaitsForRelease();
     void noLengthLimit();
     void indicatorsShowPicturesAndSayWhich();
+    void unchangedIndicatorsAreLeftAlone();
     void tabOrder();
 
 private:
@@ -209,6 +233,33 @@ void WindowEditingTest::indicatorsShowPicturesAndSayWhich()
     QCOMPARE(shown(imS), pictureOf("calculator"));
     QCOMPARE(description(imVs), QStringLiteral("введено"));
     QCOMPARE(imVs->pixmap().size(), QSize(24, 24));
+}
+
+// Every key release refreshes every indicator; one that keeps its picture is not repainted, one
+// that changes is.
+void WindowEditingTest::unchangedIndicatorsAreLeftAlone()
+{
+    QLabel* imVs = label(*m_window, "ImVs");
+    QLabel* imS = label(*m_window, "ImS");
+    type(edit("strD"), QStringLiteral("10"));
+    type(edit("strS"), QStringLiteral("1000"));
+    QTest::qWait(50);
+
+    // ImVs is left out: strVs overlaps it by a pixel, so its caret redraws a sliver of ImVs.
+    const PaintCounter still({imS});
+    QTest::keyClick(edit("strS"), Qt::Key_Left);
+    QTest::keyClick(edit("strS"), Qt::Key_Shift);
+    QTest::qWait(50);
+    QCOMPARE(still.paints, 0);
+    QCOMPARE(shown(imS), pictureOf("hand"));
+    QCOMPARE(description(imS), QStringLiteral("введено"));
+
+    const PaintCounter swapped({imS});
+    type(edit("strVs"), QStringLiteral("5"));
+    QTRY_VERIFY(swapped.paints > 0);
+    QCOMPARE(shown(imS), pictureOf("calculator"));
+    QCOMPARE(shown(imVs), pictureOf("hand"));
+    QCOMPARE(description(imS), QStringLiteral("вычислено"));
 }
 
 void WindowEditingTest::tabOrder()
