@@ -1,27 +1,42 @@
 // SPDX-License-Identifier: MIT
 #include "ui/artwork.h"
 
+#include <QGuiApplication>
+#include <QImageReader>
 #include <QString>
 
 namespace millcalc::ui {
 
 namespace {
 
-// Loads a picture and its @2x twin; the twin carries a device pixel ratio of 2 from its name.
-void addBothScales(QIcon& icon, const QString& path)
+// Every picture is a PNG, which Qt reads itself. Unless told not to guess, Qt loads every image
+// format plugin it has to ask whether it can read the file, even with the format given.
+QImage readPng(const QString& path)
 {
-    icon.addPixmap(QPixmap(path + QStringLiteral(".png")));
-    icon.addPixmap(QPixmap(path + QStringLiteral("@2x.png")));
+    QImageReader reader(path, "png");
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
+}
+
+QPixmap readPngPixmap(const QString& path)
+{
+    return QPixmap::fromImage(readPng(path));
 }
 
 } // namespace
 
-// Read when the window is created; QIcon adds the @2x files itself on a high-density screen.
+// Read when the window is created; the @2x files only serve a high-density screen.
 QIcon startupIcon()
 {
+    const bool dense = qApp->devicePixelRatio() > 1;
     QIcon icon;
-    icon.addFile(QStringLiteral(":/assets/panel-16.png"));
-    icon.addFile(QStringLiteral(":/assets/panel-32.png"));
+    for (const QString& size : {QStringLiteral("16"), QStringLiteral("32")}) {
+        const QString path = QStringLiteral(":/assets/panel-") + size;
+        icon.addPixmap(readPngPixmap(path + QStringLiteral(".png")));
+        if (dense) {
+            icon.addPixmap(readPngPixmap(path + QStringLiteral("@2x.png")));
+        }
+    }
     return icon;
 }
 
@@ -29,15 +44,17 @@ QPixmap loadPicture(Picture picture, qreal devicePixelRatio)
 {
     const QString name = picture == Picture::Auto ? QStringLiteral("calculator") : QStringLiteral("hand");
     const QString suffix = devicePixelRatio > 1 ? QStringLiteral("@2x.png") : QStringLiteral(".png");
-    return QPixmap(QStringLiteral(":/assets/") + name + suffix);
+    return readPngPixmap(QStringLiteral(":/assets/") + name + suffix);
 }
 
 std::array<QIcon, kIconFrameCount> loadIconFrames()
 {
     std::array<QIcon, kIconFrameCount> frames;
     for (int i = 0; i < kIconFrameCount; ++i) {
-        addBothScales(frames[static_cast<std::size_t>(i)],
-                      QStringLiteral(":/assets/frames/frame-%1").arg(i, 2, 10, QLatin1Char('0')));
+        const QString path = QStringLiteral(":/assets/frames/frame-%1").arg(i, 2, 10, QLatin1Char('0'));
+        // The @2x twin carries a device pixel ratio of 2 from its name.
+        frames[static_cast<std::size_t>(i)].addPixmap(readPngPixmap(path + QStringLiteral(".png")));
+        frames[static_cast<std::size_t>(i)].addPixmap(readPngPixmap(path + QStringLiteral("@2x.png")));
     }
     return frames;
 }

@@ -93,7 +93,7 @@ FrmMain::FrmMain(QWidget* parent)
     setFixedSize(kClientSize);
     setColour(this, QPalette::Window, kBackground);
     setAutoFillBackground(true);
-    setFont(fittedFont(windowFontFamily(), kWindowPointSize, captionsAndUnits()));
+    setFont(windowFont());
 
     buildControls();
 
@@ -107,9 +107,29 @@ FrmMain::~FrmMain() = default;
 void FrmMain::setVisible(bool visible)
 {
     QWidget::setVisible(visible);
-    // Only now: the animation's frames are not needed to bring the window up.
-    if (visible) {
+    // Only now, with the window mapped and not yet drawn: neither the fitted fonts nor the
+    // animation's frames are needed to bring it up.
+    if (visible && !m_shown) {
+        m_shown = true;
+        fitFonts();
         m_animation->loadFrames();
+    }
+}
+
+// Measuring the captions loads the font's shaping tables, which the first paint needs anyway. With
+// the font the layout was drawn for nothing changes; a wider one gives up size here, before the
+// window is first painted.
+void FrmMain::fitFonts()
+{
+    const QFont fitted = fittedFont(font().family(), kWindowPointSize, captionsAndUnits());
+    if (fitted != font()) {
+        setFont(fitted);
+    }
+    QFont credit = fittedFont(fitted.family(), kCreditPointSize * fitted.pointSizeF() / kWindowPointSize,
+                              {{m_logo->text(), m_logo->size()}});
+    credit.setUnderline(true);
+    if (credit != m_logo->font()) {
+        m_logo->setFont(credit);
     }
 }
 
@@ -158,12 +178,12 @@ void FrmMain::buildControls()
             auto* logo = new CreditLabel(creditText(), container);
             logo->setAlignment(Qt::AlignCenter);
             setColour(logo, QPalette::WindowText, kCreditColour);
-            QFont font =
-                fittedFont(this->font().family(), kCreditPointSize * this->font().pointSizeF() / kWindowPointSize,
-                           {{logo->text(), toPixels(control.geometry).size()}});
+            QFont font = this->font();
+            font.setPointSizeF(kCreditPointSize);
             font.setUnderline(true);
             logo->setFont(font);
             connect(logo, &CreditLabel::clicked, this, [this] { showFeedbackBox(this); });
+            m_logo = logo;
             widget = logo;
             break;
         }

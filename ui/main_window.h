@@ -45,12 +45,15 @@ protected:
 
 private:
     void buildControls();
+    void fitFonts();
 
     std::array<QLineEdit*, kFieldCount> m_fields {};
     std::array<QLabel*, 4> m_indicators {};
     std::unique_ptr<FieldView> m_view;
     std::unique_ptr<CuttingDataModel> m_model;
+    QLabel* m_logo = nullptr;
     IconAnimation* m_animation = nullptr;
+    bool m_shown = false;
 };
 
 } // namespace millcalc::ui

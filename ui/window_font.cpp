@@ -30,11 +30,23 @@ bool registerFontFile(const QString& path, const QString& family)
 
 QString windowFontFamily()
 {
-    const QString tahoma = QStringLiteral("Tahoma");
-    if (QFontDatabase::hasFamily(tahoma) || registerFontFile(QString::fromUtf8(kTahomaFile), tahoma)) {
-        return tahoma;
-    }
-    return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+    static const QString family = [] {
+        const QString tahoma = QStringLiteral("Tahoma");
+        // The file first: asking the font database about a family it lacks costs a font
+        // configuration lookup, and the font configuration does not list Wine's Tahoma.
+        if (registerFontFile(QString::fromUtf8(kTahomaFile), tahoma) || QFontDatabase::hasFamily(tahoma)) {
+            return tahoma;
+        }
+        return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+    }();
+    return family;
+}
+
+QFont windowFont()
+{
+    QFont font(windowFontFamily());
+    font.setPointSizeF(kWindowPointSize);
+    return font;
 }
 
 bool fits(const QFont& font, const FittedText& text)

@@ -19,9 +19,12 @@ struct FittedText
     QSize box;
 };
 
-// Tahoma if the system knows it or it can be registered from the file named at build time; the
-// system's general font otherwise.
+// Tahoma if it can be registered from the file named at build time or the system knows it; the
+// system's general font otherwise. Looked up once per application.
 QString windowFontFamily();
+
+// The window's family at the size the layout was drawn for, before any fitting.
+QFont windowFont();
 
 // The font at the wanted size, or a quarter point smaller at a time until every text fits its box
 // (a wider fallback font keeps the layout and gives up size instead).

@@ -33,6 +33,7 @@ private slots:
     void fontIsTahomaWhereInstalled();
     void everyCaptionFits();
     void widerFallbackFontIsShrunkToFit();
+    void windowFitsItsFontWhenShown();
     void textFields();
     void onlyTextFieldsTakeFocus();
     void accessibleNames_data();
@@ -202,6 +203,34 @@ void WindowLayoutTest::widerFallbackFontIsShrunkToFit()
     for (const ui::FittedText& text : texts) {
         QVERIFY2(ui::fits(fitted, text), qPrintable(text.text));
     }
+}
+
+// The fitting waits until the window is shown, in whatever family it has then, as where Tahoma is
+// missing and the system's wider sans stands in.
+void WindowLayoutTest::windowFitsItsFontWhenShown()
+{
+    const QString dejaVu = QStringLiteral("DejaVu Sans");
+    if (!QFontDatabase::hasFamily(dejaVu)) {
+        QSKIP("no DejaVu Sans on this system");
+    }
+    ui::FrmMain window;
+    QFont wide(dejaVu);
+    wide.setPointSizeF(8.25);
+    window.setFont(wide);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    QCOMPARE(window.font().family(), dejaVu);
+    QVERIFY(window.font().pointSizeF() < 8.25);
+    for (const QLabel* shown : window.findChildren<QLabel*>()) {
+        if (!shown->text().isEmpty()) {
+            QVERIFY2(ui::fits(shown->font(), {shown->text(), shown->size()}), qPrintable(shown->objectName()));
+        }
+    }
+    const QLabel* logo = label(window, "Logo");
+    QCOMPARE(logo->font().family(), dejaVu);
+    QVERIFY(logo->font().underline());
+    QCOMPARE(logo->font().pointSizeF() / window.font().pointSizeF(), 6.75 / 8.25);
 }
 
 void WindowLayoutTest::textFields()
