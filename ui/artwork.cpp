@@ -47,14 +47,13 @@ QPixmap loadPicture(Picture picture, qreal devicePixelRatio)
     return readPngPixmap(QStringLiteral(":/assets/") + name + suffix);
 }
 
-std::array<QIcon, kIconFrameCount> loadIconFrames()
+std::array<FrameImages, kIconFrameCount> loadIconFrames()
 {
-    std::array<QIcon, kIconFrameCount> frames;
+    std::array<FrameImages, kIconFrameCount> frames;
     for (int i = 0; i < kIconFrameCount; ++i) {
         const QString path = QStringLiteral(":/assets/frames/frame-%1").arg(i, 2, 10, QLatin1Char('0'));
-        // The @2x twin carries a device pixel ratio of 2 from its name.
-        frames[static_cast<std::size_t>(i)].addPixmap(readPngPixmap(path + QStringLiteral(".png")));
-        frames[static_cast<std::size_t>(i)].addPixmap(readPngPixmap(path + QStringLiteral("@2x.png")));
+        frames[static_cast<std::size_t>(i)] = {readPng(path + QStringLiteral(".png")),
+                                               readPng(path + QStringLiteral("@2x.png"))};
     }
     return frames;
 }

@@ -5,6 +5,7 @@
 #include "core/view.h"
 
 #include <QIcon>
+#include <QImage>
 #include <QPixmap>
 
 #include <array>
@@ -13,6 +14,14 @@ namespace millcalc::ui {
 
 inline constexpr int kIconFrameCount = 24;
 
+// One animation frame: the 16 × 16 picture and its 32 × 32 twin, which carries a device pixel
+// ratio of 2.
+struct FrameImages
+{
+    QImage normal;
+    QImage doubled;
+};
+
 // The small dot-matrix panel the window shows until the animation's first tick.
 QIcon startupIcon();
 
@@ -20,6 +29,6 @@ QIcon startupIcon();
 QPixmap loadPicture(Picture picture, qreal devicePixelRatio);
 
 // The animation frames, decoded now so that showing one later costs no decoding.
-std::array<QIcon, kIconFrameCount> loadIconFrames();
+std::array<FrameImages, kIconFrameCount> loadIconFrames();
 
 } // namespace millcalc::ui

@@ -27,9 +27,10 @@ def size_hints(window):
 
 
 def icon_changes(window, seconds):
-    """Counts how often _NET_WM_ICON took a new value during the given time, and how many distinct
-    values it took. Every property notification is read; a value equal to the one before (a write
-    seen late) does not count as a change."""
+    """Counts how often _NET_WM_ICON took a new value during the given time, and gives the values
+    it took. Every property notification is read; a value equal to the one before (a write seen
+    late) does not count as a change. xprop prints the value it finds first, which may still be the
+    start-up icon: only the values after it are the animation's."""
     spy = subprocess.Popen(["xprop", "-f", "_NET_WM_ICON", "32c", "-spy", "-id", window, "_NET_WM_ICON"],
                            stdout=subprocess.PIPE, text=True)
     values = []
@@ -41,7 +42,19 @@ def icon_changes(window, seconds):
     reader.join(timeout=5)
     spy.stdout.close()
     changes = sum(1 for before, after in zip(values, values[1:]) if before != after)
-    return changes, len(set(values))
+    return changes, set(values[1:])
+
+
+def icon_sizes(value):
+    """The sizes a _NET_WM_ICON value holds, as xprop prints it: width, height and the pixels of
+    each icon in turn."""
+    numbers = [int(n) for n in value.split("=", 1)[1].split(",")]
+    sizes = []
+    while numbers:
+        width, height = numbers[0], numbers[1]
+        sizes.append((width, height))
+        numbers = numbers[2 + width * height:]
+    return sizes
 
 
 def texts_by_name(Atspi, app):
@@ -69,12 +82,14 @@ def main():
         hints = size_hints(window)
         assert hints.get("minimum") == (281, 316) and hints.get("maximum") == (281, 316), hints
 
-        changes, distinct = icon_changes(window, ICON_SAMPLE_SECONDS)
+        changes, frames = icon_changes(window, ICON_SAMPLE_SECONDS)
         rate = changes / ICON_SAMPLE_SECONDS
         print(f"_NET_WM_ICON: {changes} changes in {ICON_SAMPLE_SECONDS:.1f} s ({rate:.0f} per second), "
-              f"{distinct} distinct frames")
+              f"{len(frames)} distinct frames")
         # The timer ticks 50 times a second; a held-back property showed 3 frames at about 3 per second.
-        assert rate >= 20 and distinct >= 20, (rate, distinct)
+        assert rate >= 40 and len(frames) == 24, (rate, len(frames))
+        for frame in frames:
+            assert icon_sizes(frame) == [(16, 16), (32, 32)], icon_sizes(frame)
 
         session.run("xdotool", "windowfocus", "--sync", window)
         # Field order D, N, Fz, Vs; the last Tab lands in strS, whose release keeps its derived text.
