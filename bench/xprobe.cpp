@@ -380,11 +380,11 @@ private:
 
     pid_t ownerPid(Window window)
     {
-        XResClientIdSpec spec {window, XRES_CLIENT_ID_PID_MASK};
+        XResClientIdSpec query {window, XRES_CLIENT_ID_PID_MASK};
         long count = 0;
         XResClientIdValue* values = nullptr;
         pid_t pid = -1;
-        if (XResQueryClientIds(m_display, 1, &spec, &count, &values) == Success) {
+        if (XResQueryClientIds(m_display, 1, &query, &count, &values) == Success) {
             for (long i = 0; i < count; ++i) {
                 if (XResGetClientIdType(&values[i]) == XRES_CLIENT_ID_PID) {
                     pid = XResGetClientPid(&values[i]);
