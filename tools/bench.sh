@@ -14,7 +14,7 @@ cmd_bench() {
         return 2
         ;;
     esac
-    install_deps
+    install_all_deps
     configure dev -DMILLCALC_BUILD_BENCH=ON
     build dev
 

@@ -71,7 +71,7 @@ cmd_fuzz() {
         echo "usage: ./dev fuzz SECONDS" >&2
         return 2
     fi
-    install_deps
+    install_all_deps
     fuzz_build
     say "fuzzing ${FUZZ_TARGETS[*]} for ${seconds} s each, side by side"
     local status=0

@@ -19,7 +19,7 @@ build_package() {
 }
 
 cmd_package() {
-    install_deps
+    install_all_deps
     build_package
     echo "$PACKAGE_DEB"
 }

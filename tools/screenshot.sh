@@ -30,7 +30,7 @@ screenshot_grab() {
 
 cmd_screenshot() {
     local output=${1:-$ROOT/docs/screenshot.png}
-    install_deps
+    install_all_deps
     configure dev
     build dev
     mkdir -p "$(dirname "$output")"
