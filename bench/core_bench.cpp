@@ -32,7 +32,7 @@ class NullView : public millcalc::View
 public:
     FieldState ReadField(Field field) override
     {
-        const std::u16string& text = texts[static_cast<std::size_t>(field)];
+        const std::u16string& text = texts[indexOf(field)];
         return {text, text.size()};
     }
     void SetFieldText(Field, const std::u16string&) override { }
@@ -65,7 +65,7 @@ void setText(View& view, Field field, const std::u16string& text);
 template<>
 void setText(NullView& view, Field field, const std::u16string& text)
 {
-    view.texts[static_cast<std::size_t>(field)] = text;
+    view.texts[indexOf(field)] = text;
 }
 
 template<>

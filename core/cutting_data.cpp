@@ -102,7 +102,7 @@ void CuttingDataModel::ApplyEdit(Field field)
 
 void CuttingDataModel::storeTypedValue(Field field, const std::u16string& text)
 {
-    auto& derived = m_derivedText[static_cast<std::size_t>(field)];
+    auto& derived = m_derivedText[indexOf(field)];
     // The display is truncated: reading it back would shave the value on every key release, even
     // on a Tab or an arrow that changed nothing. While the field still shows what was derived,
     // the full-precision value stays.
@@ -117,7 +117,7 @@ void CuttingDataModel::showDerived(Field field, float value)
 {
     std::u16string text = Formating(value, kOrder);
     m_view.SetFieldText(field, text);
-    m_derivedText[static_cast<std::size_t>(field)] = std::move(text);
+    m_derivedText[indexOf(field)] = std::move(text);
 }
 
 void CuttingDataModel::recalcFeed()

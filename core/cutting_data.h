@@ -50,7 +50,7 @@ struct CuttingData
         // In the order of Field.
         constexpr std::array<float CuttingData::*, kFieldCount> members {
             &CuttingData::D, &CuttingData::N, &CuttingData::Vs, &CuttingData::Fz, &CuttingData::S, &CuttingData::F};
-        return members[static_cast<std::size_t>(field)];
+        return members[indexOf(field)];
     }
 };
 

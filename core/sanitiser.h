@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "core/view.h"
+#include "core/form.h"
 
 #include <string_view>
 

@@ -30,25 +30,11 @@ using millcalc::testing::ViewCall;
 
 namespace {
 
-constexpr std::array kFields {Field::D, Field::N, Field::Vs, Field::Fz, Field::S, Field::F};
-constexpr std::array kIndicators {Indicator::Vs, Indicator::S, Indicator::Fz, Indicator::F};
-
-std::size_t index(Field field)
-{
-    return static_cast<std::size_t>(field);
-}
-
-std::size_t index(Indicator indicator)
-{
-    return static_cast<std::size_t>(indicator);
-}
-
 Field fieldFrom(unsigned char byte)
 {
-    static constexpr std::string_view letters = "DNVZSF";
-    static constexpr std::array byLetter {Field::D, Field::N, Field::Vs, Field::Fz, Field::S, Field::F};
+    static constexpr std::string_view letters = "DNVZSF"; // in the order of kFields
     const std::size_t at = letters.find(static_cast<char>(byte));
-    return at != std::string_view::npos ? byLetter[at] : kFields[byte % kFields.size()];
+    return kFields[at != std::string_view::npos ? at : byte % kFields.size()];
 }
 
 char actionFrom(unsigned char byte)
@@ -83,12 +69,6 @@ void act(FieldState& state, std::string_view line)
         break;
     }
     state.caret = caretFrom(caret, state.text.size(), natural);
-}
-
-float quantity(const CuttingData& data, Indicator indicator)
-{
-    static constexpr std::array fields {Field::Vs, Field::S, Field::Fz, Field::F};
-    return data.quantity(fields[index(indicator)]);
 }
 
 // The picture an indicator must show: auto beside the derived member of its pair.
@@ -161,11 +141,12 @@ public:
             require(std::isfinite(value) && !std::signbit(value), "every stored value is finite and not negative");
         }
         for (const Indicator indicator : kIndicators) {
-            const auto shown = m_view.indicators[index(indicator)];
-            if (quantity(after, indicator) != 0) {
+            const auto shown = m_view.indicators[indexOf(indicator)];
+            if (after.quantity(fieldOf(indicator)) != 0) {
                 require(shown == pictureFor(after, indicator), "an indicator shows what its pair's flag says");
             } else {
-                require(shown == picturesBefore[index(indicator)], "an indicator of a zero quantity keeps its picture");
+                require(shown == picturesBefore[indexOf(indicator)],
+                        "an indicator of a zero quantity keeps its picture");
             }
         }
         checkFlags(field, after);
@@ -195,14 +176,14 @@ private:
             (isSpeedPair(derived) ? speedWritten : feedWritten) = true;
             require(isDisplayText(calls[i].text), "a derived text is a well-formed number");
             require(calls[i].text == Formating(after.quantity(derived), 3), "a derived text shows the stored value");
-            m_derivedShown[index(derived)] = calls[i].text;
+            m_derivedShown[indexOf(derived)] = calls[i].text;
         }
         std::optional<std::size_t> lastIndicator;
         for (; i < calls.size(); ++i) {
             require(calls[i].kind == ViewCall::Kind::SetIndicator, "the indicators come last");
-            require(!lastIndicator || index(calls[i].indicator) > *lastIndicator,
+            require(!lastIndicator || indexOf(calls[i].indicator) > *lastIndicator,
                     "each indicator is set once, in order");
-            lastIndicator = index(calls[i].indicator);
+            lastIndicator = indexOf(calls[i].indicator);
         }
     }
 
@@ -210,7 +191,7 @@ private:
     // text is read as it stands.
     void checkValue(Field field, const std::u16string& cleaned, const CuttingData& before, const CuttingData& after)
     {
-        auto& derived = m_derivedShown[index(field)];
+        auto& derived = m_derivedShown[indexOf(field)];
         const float value = after.quantity(field);
         if (derived && *derived == cleaned) {
             require(value == before.quantity(field), "a key release in a derived field keeps its value");

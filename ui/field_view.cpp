@@ -20,7 +20,7 @@ const char16_t* describe(Picture picture)
 
 } // namespace
 
-FieldView::FieldView(std::array<QLineEdit*, kFieldCount> fields, std::array<QLabel*, 4> indicators)
+FieldView::FieldView(std::array<QLineEdit*, kFieldCount> fields, std::array<QLabel*, kIndicatorCount> indicators)
     : m_fields(fields)
     , m_indicators(indicators)
 {
@@ -55,12 +55,12 @@ void FieldView::SetIndicator(Indicator indicator, Picture picture)
 {
     // Every key release refreshes every indicator; only a change is worth a repaint and a
     // notification to assistive technology.
-    std::optional<Picture>& shown = m_shown[static_cast<std::size_t>(indicator)];
+    std::optional<Picture>& shown = m_shown[indexOf(indicator)];
     if (shown == picture) {
         return;
     }
     shown = picture;
-    QLabel* label = m_indicators[static_cast<std::size_t>(indicator)];
+    QLabel* label = m_indicators[indexOf(indicator)];
     label->setPixmap(this->picture(picture));
     label->setAccessibleDescription(QString::fromUtf16(describe(picture)));
 }

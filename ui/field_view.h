@@ -17,7 +17,7 @@ namespace millcalc::ui {
 class FieldView : public View
 {
 public:
-    FieldView(std::array<QLineEdit*, kFieldCount> fields, std::array<QLabel*, 4> indicators);
+    FieldView(std::array<QLineEdit*, kFieldCount> fields, std::array<QLabel*, kIndicatorCount> indicators);
 
     FieldState ReadField(Field field) override;
     void SetFieldText(Field field, const std::u16string& text) override;
@@ -25,13 +25,13 @@ public:
     void SetIndicator(Indicator indicator, Picture picture) override;
 
 private:
-    QLineEdit* edit(Field field) const { return m_fields[static_cast<std::size_t>(field)]; }
+    QLineEdit* edit(Field field) const { return m_fields[indexOf(field)]; }
     const QPixmap& picture(Picture picture);
 
     std::array<QLineEdit*, kFieldCount> m_fields;
-    std::array<QLabel*, 4> m_indicators;
+    std::array<QLabel*, kIndicatorCount> m_indicators;
     // What each indicator shows, so that a refresh that changes nothing repaints nothing.
-    std::array<std::optional<Picture>, 4> m_shown;
+    std::array<std::optional<Picture>, kIndicatorCount> m_shown;
     // ImAuto and ImManual: loaded on first use, since the window opens with every indicator empty.
     QPixmap ImAuto;
     QPixmap ImManual;

@@ -37,7 +37,7 @@ constexpr bool hasLabel(Field field, ControlKind kind)
 
 constexpr bool everyFieldLabelled()
 {
-    for (const Field field : kTabOrder) {
+    for (const Field field : kFields) {
         if (!hasLabel(field, ControlKind::Caption) || !hasLabel(field, ControlKind::Unit)) {
             return false;
         }
@@ -58,24 +58,6 @@ const Control& labelOf(Field field, ControlKind kind)
 {
     return *std::find_if(kControls.begin(), kControls.end(),
                          [&](const Control& control) { return control.kind == kind && control.field == field; });
-}
-
-std::optional<Indicator> indicatorOf(Field field)
-{
-    switch (field) {
-    case Field::Vs:
-        return Indicator::Vs;
-    case Field::S:
-        return Indicator::S;
-    case Field::Fz:
-        return Indicator::Fz;
-    case Field::F:
-        return Indicator::F;
-    case Field::D:
-    case Field::N:
-        break;
-    }
-    return std::nullopt;
 }
 
 } // namespace millcalc::ui

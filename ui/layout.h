@@ -3,7 +3,7 @@
 // were drawn; toPixels is the only place they become Qt's logical pixels.
 #pragma once
 
-#include "core/view.h"
+#include "core/form.h"
 
 #include <QRect>
 #include <QSize>
@@ -80,9 +80,6 @@ inline constexpr std::array kControls {
 
 // Keyboard focus walks the fields in this order.
 inline constexpr std::array kTabOrder {Field::D, Field::N, Field::Fz, Field::Vs, Field::S, Field::F};
-
-// The indicator beside a field, if it has one (D and N have none).
-std::optional<Indicator> indicatorOf(Field field);
 
 // The row of a field's caption or unit label; every field has both (checked in layout.cpp).
 const Control& labelOf(Field field, ControlKind kind);

@@ -26,16 +26,6 @@ const QColor kBackground(204, 204, 204);
 const QColor kCaptionColour(0, 0, 64);
 const QColor kCreditColour(128, 128, 255);
 
-std::size_t indexOf(Field field)
-{
-    return static_cast<std::size_t>(field);
-}
-
-std::size_t indexOf(Indicator indicator)
-{
-    return static_cast<std::size_t>(indicator);
-}
-
 QString textOf(const Control& control)
 {
     return QString::fromUtf16(control.text);
@@ -202,7 +192,7 @@ bool FrmMain::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::KeyRelease) {
         for (std::size_t i = 0; i < m_fields.size(); ++i) {
             if (watched == m_fields[i]) {
-                m_model->ApplyEdit(static_cast<Field>(i));
+                m_model->ApplyEdit(kFields[i]);
                 break;
             }
         }

@@ -48,7 +48,7 @@ private:
     void fitFonts();
 
     std::array<QLineEdit*, kFieldCount> m_fields {};
-    std::array<QLabel*, 4> m_indicators {};
+    std::array<QLabel*, kIndicatorCount> m_indicators {};
     std::unique_ptr<FieldView> m_view;
     std::unique_ptr<CuttingDataModel> m_model;
     QLabel* m_logo = nullptr;

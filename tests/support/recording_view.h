@@ -16,13 +16,13 @@ namespace millcalc::testing {
 inline const char* name(Field field)
 {
     static constexpr std::array names {"D", "N", "Vs", "Fz", "S", "F"};
-    return names[static_cast<std::size_t>(field)];
+    return names[indexOf(field)];
 }
 
 inline const char* name(Indicator indicator)
 {
     static constexpr std::array names {"ImVs", "ImS", "ImFz", "ImF"};
-    return names[static_cast<std::size_t>(indicator)];
+    return names[indexOf(indicator)];
 }
 
 inline const char* name(Picture picture)
@@ -82,21 +82,18 @@ public:
     {
         log(std::string("SetIndicator ") + name(indicator) + " " + name(picture));
         records.push_back({.kind = ViewCall::Kind::SetIndicator, .indicator = indicator, .picture = picture});
-        indicators[static_cast<std::size_t>(indicator)] = picture;
+        indicators[indexOf(indicator)] = picture;
     }
 
-    FieldState& state(Field field) { return fields[static_cast<std::size_t>(field)]; }
+    FieldState& state(Field field) { return fields[indexOf(field)]; }
 
-    std::optional<Picture> picture(Indicator indicator) const
-    {
-        return indicators[static_cast<std::size_t>(indicator)];
-    }
+    std::optional<Picture> picture(Indicator indicator) const { return indicators[indexOf(indicator)]; }
 
     std::vector<std::string> calls;
     // The same calls, in the same order, with their arguments unabridged.
     std::vector<ViewCall> records;
     std::array<FieldState, kFieldCount> fields;
-    std::array<std::optional<Picture>, 4> indicators;
+    std::array<std::optional<Picture>, kIndicatorCount> indicators;
 
 private:
     void log(std::string call) { calls.push_back(std::move(call)); }
