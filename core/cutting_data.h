@@ -6,8 +6,9 @@
 // spindle speed S (through D), feed per tooth Fz and feed per minute F (through S and N). In each
 // pair the user types one member and the other is derived; VsAuto and FzAuto remember which one is
 // derived. CuttingDataModel::ApplyEdit runs on every key release in a field: it cleans the field
-// (CheckInputErr, sanitiser.h), reads its number, and re-derives what follows from it, writing the
-// display text (Formating, formatting.h) and the auto/manual pictures through the View (view.h).
+// (CheckInputErr, sanitiser.h), reads its number (ReadValue, formatting.h), and re-derives what
+// follows from it, writing the display text (Formating, formatting.h) and the auto/manual pictures
+// through the View (view.h).
 //
 // The calculator's own names (CuttingData, ApplyEdit, CalcVs, Formating, ...) are kept as the
 // domain spells them; everything else follows Qt style (lowerCamelCase, m_ members).
@@ -20,7 +21,6 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <string_view>
 
 namespace millcalc {
 
@@ -53,10 +53,6 @@ struct CuttingData
         return members[indexOf(field)];
     }
 };
-
-// The number a cleaned field text spells: digits with at most one period (leading or trailing
-// allowed) and an optional exponent such as "E+07". Empty text and a lone period read as 0.
-double ReadValue(std::u16string_view text);
 
 class CuttingDataModel
 {

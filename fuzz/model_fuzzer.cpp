@@ -11,7 +11,7 @@
 #include "core/cutting_data.h"
 #include "core/formatting.h"
 #include "core/sanitiser.h"
-#include "core/single.h"
+#include "core/narrowing.h"
 #include "input_decoding.h"
 #include "support/recording_view.h"
 

@@ -3,10 +3,9 @@
 // The cleaned text must read as a stored value can be; the float's display must survive the next
 // key release in its field and read back as the number it shows.
 #include "checks.h"
-#include "core/cutting_data.h"
 #include "core/formatting.h"
 #include "core/sanitiser.h"
-#include "core/single.h"
+#include "core/narrowing.h"
 #include "input_decoding.h"
 
 #include <algorithm>

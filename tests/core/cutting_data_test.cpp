@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "core/cutting_data.h"
-#include "core/single.h"
+#include "core/narrowing.h"
 #include "support/recording_view.h"
 
 #include <gmock/gmock.h>

@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "core/cutting_data.h"
 #include "core/formatting.h"
 #include "core/sanitiser.h"
-#include "core/single.h"
+#include "core/narrowing.h"
 #include "support/recording_view.h"
 
 #include <bit>

@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: MIT
+// Every quantity is computed in double precision and stored in single: toSingle is the one
+// narrowing step.
 #pragma once
 
 #include <limits>
