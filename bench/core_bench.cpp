@@ -69,15 +69,15 @@ void setText(NullView& view, Field field, const std::u16string& text)
 }
 
 template<>
-void setText(millcalc::testing::RecordingView& view, Field field, const std::u16string& text)
+void setText(millcalc::support::RecordingView& view, Field field, const std::u16string& text)
 {
     view.state(field) = {text, text.size()};
 }
 
 void clearLog(NullView&) { }
-void clearLog(millcalc::testing::RecordingView& view)
+void clearLog(millcalc::support::RecordingView& view)
 {
-    // Otherwise the log would grow by a dozen strings an iteration; clearing it is part of the cost.
+    // Otherwise the log would grow by a dozen calls an iteration; clearing it is part of the cost.
     view.calls.clear();
 }
 
@@ -211,7 +211,7 @@ void registerAll()
     for (const TypedField& typed : kTyped) {
         benchmark::RegisterBenchmark(
             (std::string("ApplyEdit/recording view/") + typed.name).c_str(),
-            [&typed](benchmark::State& state) { applyEdit<millcalc::testing::RecordingView>(state, typed); });
+            [&typed](benchmark::State& state) { applyEdit<millcalc::support::RecordingView>(state, typed); });
     }
     // A derived spindle speed, a small feed per tooth, and a value shown in exponent form.
     static const std::array<std::pair<float, const char*>, 3> values {{

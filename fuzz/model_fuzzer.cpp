@@ -10,8 +10,8 @@
 #include "checks.h"
 #include "core/cutting_data.h"
 #include "core/formatting.h"
-#include "core/sanitiser.h"
 #include "core/narrowing.h"
+#include "core/sanitiser.h"
 #include "input_decoding.h"
 #include "support/recording_view.h"
 
@@ -25,8 +25,8 @@
 
 using namespace millcalc;
 using namespace millcalc::fuzz;
-using millcalc::testing::RecordingView;
-using millcalc::testing::ViewCall;
+using millcalc::support::RecordingView;
+using millcalc::support::ViewCall;
 
 namespace {
 
@@ -127,9 +127,8 @@ public:
         const FieldState cleaned = CheckInputErr(typed.text, typed.caret);
         const CuttingData before = m_model.data();
         const auto picturesBefore = m_view.indicators;
-        // Keeps the logs to one step, so a long session does not grow them.
+        // Keeps the log to one step, so a long session does not grow it.
         m_view.calls.clear();
-        m_view.records.clear();
 
         m_model.ApplyEdit(field);
 
@@ -157,7 +156,7 @@ private:
     // speed pair before feed pair; then the indicators in their fixed order.
     void checkCalls(Field field, const FieldState& cleaned, const CuttingData& after)
     {
-        const auto& calls = m_view.records;
+        const auto& calls = m_view.calls;
         require(calls.size() >= 4, "an edit reads, cleans and re-reads its field");
         require(isCall(calls[0], ViewCall::Kind::ReadField, field), "an edit first reads its field");
         require(isCall(calls[1], ViewCall::Kind::SetFieldText, field) && calls[1].text == cleaned.text,

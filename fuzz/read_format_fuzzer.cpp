@@ -4,8 +4,8 @@
 // key release in its field and read back as the number it shows.
 #include "checks.h"
 #include "core/formatting.h"
-#include "core/sanitiser.h"
 #include "core/narrowing.h"
+#include "core/sanitiser.h"
 #include "input_decoding.h"
 
 #include <algorithm>

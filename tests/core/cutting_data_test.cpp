@@ -10,8 +10,8 @@
 namespace millcalc {
 namespace {
 
+using support::RecordingView;
 using ::testing::ElementsAre;
-using testing::RecordingView;
 
 class CuttingDataTest : public ::testing::Test
 {
@@ -28,10 +28,10 @@ protected:
     {
         view.calls.clear();
         model.ApplyEdit(field);
-        return view.calls;
+        return support::rows(view.calls);
     }
 
-    std::string shown(Field field) { return testing::ascii(view.state(field).text); }
+    std::string shown(Field field) { return support::ascii(view.state(field).text); }
 
     const CuttingData& data() const { return model.data(); }
 

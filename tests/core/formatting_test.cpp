@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "core/formatting.h"
-#include "core/sanitiser.h"
 #include "core/narrowing.h"
-#include "support/recording_view.h"
+#include "core/sanitiser.h"
+#include "support/ascii.h"
+#include "support/named_cases.h"
 
 #include <bit>
 #include <clocale>
@@ -17,6 +18,8 @@
 namespace millcalc {
 namespace {
 
+using support::PrintTo;
+
 constexpr float kMax = std::numeric_limits<float>::max();
 
 struct FormatCase
@@ -26,19 +29,13 @@ struct FormatCase
     const char* text;
 };
 
-// Names the row instead of dumping its bytes.
-void PrintTo(const FormatCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
-
 class FormatingTest : public ::testing::TestWithParam<FormatCase>
 {
 };
 
 TEST_P(FormatingTest, ShowsTruncatedValue)
 {
-    EXPECT_EQ(testing::ascii(Formating(GetParam().value, 3)), GetParam().text);
+    EXPECT_EQ(support::ascii(Formating(GetParam().value, 3)), GetParam().text);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -54,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase {"tie_rounds_to_even", 10011.625f, "10011.62"}, FormatCase {"largest_fixed", 9999999.0f, "9999999"},
         FormatCase {"exponent_form", 12345678.9f, "1.234568E+07"}, FormatCase {"exponent_form_whole", 1e7f, "1E+07"},
         FormatCase {"largest_float", kMax, "3.402823E+38"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    support::CaseName());
 
 TEST(NrmNumTest, TruncatesTheStoredValueTowardZero)
 {
@@ -72,8 +69,8 @@ TEST(FormatingTest, UsesAPeriodUnderACommaLocale)
     char buffer[16];
     std::snprintf(buffer, sizeof buffer, "%g", 1.5);
     EXPECT_STREQ(buffer, "1,5") << "the locale did not take effect";
-    EXPECT_EQ(testing::ascii(Formating(1.5f, 3)), "1.5");
-    EXPECT_EQ(testing::ascii(Formating(12345678.9f, 3)), "1.234568E+07");
+    EXPECT_EQ(support::ascii(Formating(1.5f, 3)), "1.5");
+    EXPECT_EQ(support::ascii(Formating(12345678.9f, 3)), "1.234568E+07");
     EXPECT_EQ(ReadValue(u"1.5"), 1.5);
     std::setlocale(LC_ALL, "C");
 }
@@ -84,12 +81,6 @@ struct ReadCase
     std::u16string text;
     double value;
 };
-
-// Names the row instead of dumping its bytes.
-void PrintTo(const ReadCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
 
 class ReadValueTest : public ::testing::TestWithParam<ReadCase>
 {
@@ -113,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadCase {"tiny_fraction_is_zero", u"." + std::u16string(400, u'0') + u"1", 0},
                       ReadCase {"overflowing_fraction", u"0.001E+400", std::numeric_limits<double>::max()},
                       ReadCase {"zero_with_huge_exponent", u"0E+999999", 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    support::CaseName());
 
 TEST(ReadValueTest, RoundsToDoubleBeforeSingle)
 {
@@ -140,7 +131,7 @@ TEST(RoundTripTest, DisplayedTextReadsBackAsShown)
     }
     for (const float value : values) {
         const std::u16string text = Formating(value, 3);
-        const std::string shown = testing::ascii(text);
+        const std::string shown = support::ascii(text);
         ASSERT_EQ(CheckInputErr(text, text.size()).text, text) << shown;
         const double read = ReadValue(text);
         ASSERT_EQ(read, std::strtod(shown.c_str(), nullptr)) << shown;

@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "core/sanitiser.h"
-#include "support/recording_view.h"
+#include "support/ascii.h"
+#include "support/named_cases.h"
 
 #include <gtest/gtest.h>
 
 namespace millcalc {
 namespace {
+
+using support::PrintTo;
 
 struct SanitiserCase
 {
@@ -16,12 +19,6 @@ struct SanitiserCase
     std::size_t cleanedCaret;
 };
 
-// Names the row instead of dumping its bytes.
-void PrintTo(const SanitiserCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
-
 class SanitiserTest : public ::testing::TestWithParam<SanitiserCase>
 {
 };
@@ -30,7 +27,7 @@ TEST_P(SanitiserTest, CleansTextAndKeepsCaret)
 {
     const SanitiserCase& c = GetParam();
     const FieldState result = CheckInputErr(c.text, c.caret);
-    EXPECT_EQ(testing::ascii(result.text), testing::ascii(c.cleaned));
+    EXPECT_EQ(support::ascii(result.text), support::ascii(c.cleaned));
     EXPECT_EQ(result.caret, c.cleanedCaret);
     // Cleaning is idempotent: a second key release changes nothing more.
     EXPECT_EQ(CheckInputErr(result.text, result.caret), result);
@@ -61,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
         SanitiserCase {"exponent_without_digits", u"1E+", 3, u"1", 1},
         SanitiserCase {"lower_case_e_with_sign", u"1.5e+07", 7, u"1.507", 5},
         SanitiserCase {"only_last_exponent_kept", u"1E+07E+08", 9, u"107E+08", 7}),
-    [](const auto& info) { return std::string(info.param.name); });
+    support::CaseName());
 
 } // namespace
 } // namespace millcalc

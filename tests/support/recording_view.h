@@ -4,24 +4,27 @@
 #pragma once
 
 #include "core/view.h"
+#include "support/ascii.h"
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
-namespace millcalc::testing {
+namespace millcalc::support {
 
 inline const char* name(Field field)
 {
-    static constexpr std::array names {"D", "N", "Vs", "Fz", "S", "F"};
+    static constexpr std::array<const char*, kFieldCount> names {"D", "N", "Vs", "Fz", "S", "F"};
     return names[indexOf(field)];
 }
 
 inline const char* name(Indicator indicator)
 {
-    static constexpr std::array names {"ImVs", "ImS", "ImFz", "ImF"};
+    static constexpr std::array<const char*, kIndicatorCount> names {"ImVs", "ImS", "ImFz", "ImF"};
     return names[indexOf(indicator)];
 }
 
@@ -30,17 +33,7 @@ inline const char* name(Picture picture)
     return picture == Picture::Auto ? "auto" : "manual";
 }
 
-// Non-ASCII characters show as '?': enough to read a log.
-inline std::string ascii(const std::u16string& text)
-{
-    std::string out;
-    for (const char16_t ch : text) {
-        out.push_back(ch < 0x80 ? static_cast<char>(ch) : '?');
-    }
-    return out;
-}
-
-// One view call with its arguments in full, for checks that must see every UTF-16 unit.
+// One view call with its arguments in full; the members a kind does not use keep their defaults.
 struct ViewCall
 {
     enum class Kind { ReadField, SetFieldText, SetFieldCaret, SetIndicator };
@@ -51,37 +44,66 @@ struct ViewCall
     std::size_t position = 0;
     Indicator indicator = Indicator::Vs;
     Picture picture = Picture::Auto;
+
+    bool operator==(const ViewCall&) const = default;
 };
+
+// The call as a line of a log: "SetFieldText S 3183.098", "SetIndicator ImS auto".
+inline std::string row(const ViewCall& call)
+{
+    switch (call.kind) {
+    case ViewCall::Kind::ReadField:
+        return std::string("ReadField ") + name(call.field);
+    case ViewCall::Kind::SetFieldText:
+        return std::string("SetFieldText ") + name(call.field) + " " + ascii(call.text);
+    case ViewCall::Kind::SetFieldCaret:
+        return std::string("SetFieldCaret ") + name(call.field) + " " + std::to_string(call.position);
+    case ViewCall::Kind::SetIndicator:
+        break;
+    }
+    return std::string("SetIndicator ") + name(call.indicator) + " " + name(call.picture);
+}
+
+inline std::vector<std::string> rows(const std::vector<ViewCall>& calls)
+{
+    std::vector<std::string> lines;
+    lines.reserve(calls.size());
+    std::transform(calls.begin(), calls.end(), std::back_inserter(lines),
+                   [](const ViewCall& call) { return row(call); });
+    return lines;
+}
+
+// GoogleTest prints a call through this, so a failed comparison shows readable rows.
+inline std::ostream& operator<<(std::ostream& os, const ViewCall& call)
+{
+    return os << row(call);
+}
 
 class RecordingView : public View
 {
 public:
     FieldState ReadField(Field field) override
     {
-        log(std::string("ReadField ") + name(field));
-        records.push_back({.kind = ViewCall::Kind::ReadField, .field = field});
+        calls.push_back({.kind = ViewCall::Kind::ReadField, .field = field});
         return state(field);
     }
 
     void SetFieldText(Field field, const std::u16string& text) override
     {
-        log(std::string("SetFieldText ") + name(field) + " " + ascii(text));
-        records.push_back({.kind = ViewCall::Kind::SetFieldText, .field = field, .text = text});
+        calls.push_back({.kind = ViewCall::Kind::SetFieldText, .field = field, .text = text});
         // A line edit puts the caret at the end of new text.
         state(field) = {text, text.size()};
     }
 
     void SetFieldCaret(Field field, std::size_t position) override
     {
-        log(std::string("SetFieldCaret ") + name(field) + " " + std::to_string(position));
-        records.push_back({.kind = ViewCall::Kind::SetFieldCaret, .field = field, .position = position});
+        calls.push_back({.kind = ViewCall::Kind::SetFieldCaret, .field = field, .position = position});
         state(field).caret = std::min(position, state(field).text.size());
     }
 
     void SetIndicator(Indicator indicator, Picture picture) override
     {
-        log(std::string("SetIndicator ") + name(indicator) + " " + name(picture));
-        records.push_back({.kind = ViewCall::Kind::SetIndicator, .indicator = indicator, .picture = picture});
+        calls.push_back({.kind = ViewCall::Kind::SetIndicator, .indicator = indicator, .picture = picture});
         indicators[indexOf(indicator)] = picture;
     }
 
@@ -89,14 +111,9 @@ public:
 
     std::optional<Picture> picture(Indicator indicator) const { return indicators[indexOf(indicator)]; }
 
-    std::vector<std::string> calls;
-    // The same calls, in the same order, with their arguments unabridged.
-    std::vector<ViewCall> records;
+    std::vector<ViewCall> calls;
     std::array<FieldState, kFieldCount> fields;
     std::array<std::optional<Picture>, kIndicatorCount> indicators;
-
-private:
-    void log(std::string call) { calls.push_back(std::move(call)); }
 };
 
-} // namespace millcalc::testing
+} // namespace millcalc::support

@@ -19,8 +19,8 @@
 #endif
 
 using namespace millcalc;
-using millcalc::testing::field;
-using millcalc::testing::label;
+using millcalc::support::field;
+using millcalc::support::label;
 
 namespace {
 
@@ -145,7 +145,7 @@ class IconAndFeedbackTest : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { m_window = millcalc::testing::shownWindow(); }
+    void init() { m_window = millcalc::support::shownWindow(); }
     void cleanup() { m_window.reset(); }
 
     void timerRunsFromCreation();
@@ -240,8 +240,8 @@ void IconAndFeedbackTest::feedbackBoxOnClick()
 
 void IconAndFeedbackTest::feedbackBoxLeavesFieldsAlone()
 {
-    millcalc::testing::type(field(*m_window, "strD"), QStringLiteral("10"));
-    millcalc::testing::type(field(*m_window, "strVs"), QStringLiteral("100"));
+    millcalc::support::type(field(*m_window, "strD"), QStringLiteral("10"));
+    millcalc::support::type(field(*m_window, "strVs"), QStringLiteral("100"));
     const CuttingData before = m_window->data();
     QStringList texts;
     for (const QLineEdit* edit : m_window->findChildren<QLineEdit*>()) {
@@ -277,5 +277,9 @@ void IconAndFeedbackTest::creditLabelIsAnAccessibleLink()
     QCOMPARE(box.title, QStringLiteral("Обратная связь"));
 }
 
-MILLCALC_UI_TEST_MAIN(IconAndFeedbackTest)
+int main(int argc, char* argv[])
+{
+    return millcalc::support::runWindowTests<IconAndFeedbackTest>(argc, argv);
+}
+
 #include "icon_and_feedback_test.moc"

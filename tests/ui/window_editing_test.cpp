@@ -8,9 +8,9 @@
 #include <QClipboard>
 
 using namespace millcalc;
-using millcalc::testing::field;
-using millcalc::testing::label;
-using millcalc::testing::type;
+using millcalc::support::field;
+using millcalc::support::label;
+using millcalc::support::type;
 
 namespace {
 
@@ -60,7 +60,7 @@ class WindowEditingTest : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { m_window = millcalc::testing::shownWindow(); }
+    void init() { m_window = millcalc::support::shownWindow(); }
     void cleanup() { m_window.reset(); }
 
     void workedExample();
@@ -287,5 +287,9 @@ void WindowEditingTest::tabOrder()
     QCOMPARE(edit("strVs")->text(), QStringLiteral("100"));
 }
 
-MILLCALC_UI_TEST_MAIN(WindowEditingTest)
+int main(int argc, char* argv[])
+{
+    return millcalc::support::runWindowTests<WindowEditingTest>(argc, argv);
+}
+
 #include "window_editing_test.moc"

@@ -10,7 +10,7 @@
 
 #include <memory>
 
-namespace millcalc::testing {
+namespace millcalc::support {
 
 inline std::unique_ptr<ui::FrmMain> shownWindow()
 {
@@ -47,4 +47,4 @@ inline void type(QLineEdit* edit, const QString& text)
     QTest::keyClicks(edit, text);
 }
 
-} // namespace millcalc::testing
+} // namespace millcalc::support

@@ -14,15 +14,15 @@
 #include <limits>
 
 using namespace millcalc;
-using millcalc::testing::field;
-using millcalc::testing::label;
+using millcalc::support::field;
+using millcalc::support::label;
 
 class WindowLayoutTest : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { m_window = millcalc::testing::shownWindow(); }
+    void initTestCase() { m_window = millcalc::support::shownWindow(); }
     void cleanupTestCase() { m_window.reset(); }
 
     void controlGeometry_data();
@@ -281,5 +281,9 @@ void WindowLayoutTest::accessibleNames()
     QCOMPARE(accessible->text(QAccessible::Description), description);
 }
 
-MILLCALC_UI_TEST_MAIN(WindowLayoutTest)
+int main(int argc, char* argv[])
+{
+    return millcalc::support::runWindowTests<WindowLayoutTest>(argc, argv);
+}
+
 #include "window_layout_test.moc"
