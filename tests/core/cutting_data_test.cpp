@@ -1,15 +1,19 @@
 // SPDX-License-Identifier: MIT
 #include "core/cutting_data.h"
 #include "core/narrowing.h"
+#include "support/named_cases.h"
 #include "support/recording_view.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <limits>
+#include <utility>
+#include <vector>
 
 namespace millcalc {
 namespace {
 
+using support::PrintTo;
 using support::RecordingView;
 using ::testing::ElementsAre;
 
@@ -246,6 +250,46 @@ TEST_F(CuttingDataTest, IndicatorOfAZeroQuantityKeepsItsPicture)
         ElementsAre("ReadField Vs", "SetFieldText Vs ", "SetFieldCaret Vs 0", "ReadField Vs", "SetIndicator ImS auto"));
     EXPECT_EQ(view.picture(Indicator::Vs), Picture::Manual);
 }
+
+// Every derivation works on the stored single-precision values in double precision and rounds once,
+// at the end. In these rows a derivation done in single precision lands on the other side of a
+// thousandth and shows another text (given after each row).
+struct PrecisionCase
+{
+    const char* name;
+    std::vector<std::pair<Field, std::u16string>> typed; // in this order
+    Field derived;
+    const char* shown;
+};
+
+class DerivationPrecisionTest : public CuttingDataTest, public ::testing::WithParamInterface<PrecisionCase>
+{
+};
+
+TEST_P(DerivationPrecisionTest, ShowsTheDoublePrecisionResult)
+{
+    for (const auto& [field, text] : GetParam().typed) {
+        type(field, text);
+    }
+    EXPECT_EQ(shown(GetParam().derived), GetParam().shown);
+}
+
+std::vector<PrecisionCase> precisionRows()
+{
+    using enum Field;
+    return {
+        {"S_D20_7_Vs205", {{D, u"20.7"}, {Vs, u"205"}}, S, "3152.344"}, // 3152.343
+        {"S_D6_5_Vs160", {{D, u"6.5"}, {Vs, u"160"}}, S, "7835.32"}, // 7835.319
+        {"Vs_D21_5_S21608", {{D, u"21.5"}, {S, u"21608"}}, Vs, "1459.495"}, // 1459.496
+        {"Vs_D9_S3000", {{D, u"9"}, {S, u"3000"}}, Vs, "84.822"}, // 84.823
+        {"F_D6_Vs120_N3_Fz0_14", {{D, u"6"}, {Vs, u"120"}, {N, u"3"}, {Fz, u"0.14"}}, F, "2673.802"}, // 2673.803
+        {"F_D6_Vs80_N5_Fz0_1", {{D, u"6"}, {Vs, u"80"}, {N, u"5"}, {Fz, u"0.1"}}, F, "2122.065"}, // 2122.066
+        {"Fz_D8_6_Vs215_N3_F1695", {{D, u"8.6"}, {Vs, u"215"}, {N, u"3"}, {F, u"1695"}}, Fz, "0.071"}, // 0.07
+        {"Fz_D9_6_Vs355_N3_F1130", {{D, u"9.6"}, {Vs, u"355"}, {N, u"3"}, {F, u"1130"}}, Fz, "0.031"}, // 0.032
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, DerivationPrecisionTest, ::testing::ValuesIn(precisionRows()), support::CaseName());
 
 } // namespace
 } // namespace millcalc
