@@ -7,7 +7,8 @@
 // from its largest edit (about 1.2 MB after 100,000 characters, no more when repeated), so the one
 // huge paste belongs to the warm-up: the check is for growth over time.
 //
-// Usage: soak_test [EVENTS] [--no-memory-check]; needs DISPLAY.
+// Usage: soak_test [EVENTS] [--no-memory-check]. It types only into an X server of its own run:
+// DISPLAY must be the MILLCALC_PRIVATE_DISPLAY that tests/hermetic.sh --x11 started, else it skips.
 
 #include "soak/x_keyboard.h"
 #include "ui/main_window.h"
@@ -161,6 +162,9 @@ bool pasteLargeText(Keyboard& keyboard, std::mt19937& random)
     return keyboard.tap(XK_v, {XK_Control_L});
 }
 
+// ctest's SKIP_RETURN_CODE for this test.
+constexpr int skipped = 77;
+
 int fail(const char* what)
 {
     std::fprintf(stderr, "soak: FAILED: %s\n", what);
@@ -171,6 +175,12 @@ int fail(const char* what)
 
 int main(int argc, char* argv[])
 {
+    const QByteArray display = qgetenv("DISPLAY");
+    if (display.isEmpty() || display != qgetenv("MILLCALC_PRIVATE_DISPLAY")) {
+        std::puts("skipped: the soak sends real key events, so it runs only on an X server its own run started"
+                  " (run it through tests/hermetic.sh --x11, as ctest does)");
+        return skipped;
+    }
     qputenv("QT_QPA_PLATFORM", "xcb");
     QApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();

@@ -25,7 +25,7 @@ def by_role(Atspi, app, role):
 
 
 def main():
-    session.require_display()
+    session.require_private_display()
     binary, credit = sys.argv[1], sys.argv[2]
     with session.accessibility_bus() as env, session.calculator(binary, env) as (process, _):
         Atspi = session.atspi()

@@ -14,9 +14,12 @@ TITLE = "Расчет режимов резания"
 SKIP = 77  # ctest's SKIP_RETURN_CODE for these tests
 
 
-def require_display():
-    if not os.environ.get("DISPLAY"):
-        print("no X server: DISPLAY is unset (./dev test runs the tests under xvfb-run)")
+def require_private_display():
+    """Skips unless DISPLAY is an X server this run started, so that no input reaches the user's own."""
+    display = os.environ.get("DISPLAY")
+    if not display or display != os.environ.get("MILLCALC_PRIVATE_DISPLAY"):
+        print("skipped: this test sends input, so it runs only on an X server its own run started"
+              " (run it through tests/hermetic.sh --x11, as ctest does)")
         sys.exit(SKIP)
 
 

@@ -71,7 +71,7 @@ def texts_by_name(Atspi, app):
 
 
 def main():
-    session.require_display()
+    session.require_private_display()
     binary = sys.argv[1]
     with session.accessibility_bus() as env, session.calculator(binary, env) as (process, window):
         info = session.run("xwininfo", "-id", window)
