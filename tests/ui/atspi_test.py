@@ -54,7 +54,7 @@ def main():
 
         def feedback_box():
             for node in session.descendants(app):
-                if node.get_role() == Atspi.Role.ALERT and node.get_name() == "Обратная связь":
+                if session.read(node, lambda n: (n.get_role(), n.get_name())) == (Atspi.Role.ALERT, "Обратная связь"):
                     return node
             return None
 

@@ -120,9 +120,22 @@ def application(Atspi, pid, timeout=10.0):
     return wait_for("the program on the accessibility bus", find, timeout)
 
 
+def read(node, what):
+    """what(node), or None when the node has left the bus meanwhile: the objects of a window that
+    closes vanish while a walk may still be reading them, and a vanished object is simply gone."""
+    from gi.repository import GLib
+    try:
+        return what(node)
+    except GLib.Error as error:
+        if "No such object path" in error.message or "UnknownObject" in error.message:
+            return None
+        raise
+
+
 def descendants(node):
+    """The node and every node below it that is still there when the walk reaches it."""
     yield node
-    for i in range(node.get_child_count()):
-        child = node.get_child_at_index(i)
+    for i in range(read(node, lambda n: n.get_child_count()) or 0):
+        child = read(node, lambda n: n.get_child_at_index(i))
         if child is not None:
             yield from descendants(child)
