@@ -219,8 +219,9 @@ void registerAll()
         {0.1F, "Formating/0.1"},
         {12345678.F, "Formating/1.234568E+07"},
     }};
-    for (const auto& [value, name] : values) {
-        benchmark::RegisterBenchmark(name, [value](benchmark::State& state) { formating(state, value); });
+    for (const auto& [number, name] : values) {
+        // A named copy: clang before 16 cannot capture a structured binding.
+        benchmark::RegisterBenchmark(name, [value = number](benchmark::State& state) { formating(state, value); });
     }
     benchmark::RegisterBenchmark("CheckInputErr/typed 8 characters", checkTyped);
     benchmark::RegisterBenchmark("paste", paste)

@@ -43,7 +43,7 @@ out=$(cd "$out" && pwd)
 # The programs see a clean, private session: their own empty home, so no earlier run or user
 # setting changes what they do, and a session bus address that refuses at once, so that none of
 # them starts a bus or an accessibility service of its own that would outlive the run.
-rm -rf "$out/home"
+rm -rf "${out:?}/home"
 mkdir -p "$out/home/.config" "$out/home/runtime"
 chmod 700 "$out/home/runtime"
 export HOME=$out/home XDG_CONFIG_HOME=$out/home/.config XDG_RUNTIME_DIR=$out/home/runtime
@@ -51,7 +51,9 @@ export DBUS_SESSION_BUS_ADDRESS=unix:path=$out/home/no-bus NO_AT_BRIDGE=1 QT_QPA
 unset WAYLAND_DISPLAY SESSION_MANAGER XDG_SESSION_TYPE
 
 rm -f "$out/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp 3>"$out/display" 2>"$out/xvfb.log" &
+# -noreset: the server keeps running when its last client leaves, instead of dropping one that is
+# still connecting.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp -noreset 3>"$out/display" 2>"$out/xvfb.log" &
 xvfb_pid=$!
 trap 'kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null || true' EXIT
 for _ in $(seq 100); do
@@ -64,7 +66,8 @@ if [ ! -s "$out/display" ]; then
     echo "whole_program.sh: Xvfb did not start, see $out/xvfb.log" >&2
     exit 1
 fi
-export DISPLAY=:$(head -n 1 "$out/display")
+DISPLAY=:$(head -n 1 "$out/display")
+export DISPLAY
 
 # name|key-release test|command: the names are the table's rows.
 programs=("baseline|keys|$baseline" "Qt icon timer|-|$baseline --icon-timer")

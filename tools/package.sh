@@ -1,10 +1,11 @@
 # SPDX-License-Identifier: MIT
+# shellcheck shell=bash
 # Sourced by ./dev: `./dev package` builds the Debian package, and the stage that checks it.
 
-# Builds the release tree with Debian's optimisation and hardening flags and packs it with CPack
-# into PACKAGE_DEB.
+# Builds the release tree with Debian's optimisation and hardening flags and packs it with CPack;
+# package_deb then names the one .deb.
 build_package() {
-    local dir cxxflags ldflags debs
+    local dir cxxflags ldflags
     dir=$(build_dir release)
     cxxflags="$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)"
     ldflags=$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get LDFLAGS)
@@ -13,15 +14,21 @@ build_package() {
     say "packing"
     rm -f "$dir"/*.deb
     (cd "$dir" && cpack -G DEB)
-    debs=("$dir"/*.deb)
-    [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || package_fail "cpack made no single .deb in $dir"
-    PACKAGE_DEB=${debs[0]}
+    package_deb >/dev/null
+}
+
+package_deb() {
+    local debs=("$(build_dir release)"/*.deb)
+    if [ ${#debs[@]} -ne 1 ] || [ ! -f "${debs[0]}" ]; then
+        package_fail "cpack made no single .deb in $(build_dir release)"
+    fi
+    echo "${debs[0]}"
 }
 
 cmd_package() {
     install_all_deps
     build_package
-    echo "$PACKAGE_DEB"
+    package_deb
 }
 
 package_fail() {
@@ -73,21 +80,21 @@ package_contents() {
 }
 
 package_stage() {
-    local root
+    local unpacked deb
     build_package
-    say "checking $(basename "$PACKAGE_DEB")"
-    package_control "$PACKAGE_DEB"
-    package_contents "$PACKAGE_DEB"
+    deb=$(package_deb)
+    say "checking $(basename "$deb")"
+    package_control "$deb"
+    package_contents "$deb"
 
     say "lintian"
-    lintian --fail-on error,warning --display-info --pedantic "$PACKAGE_DEB"
+    lintian --fail-on error,warning --display-info --pedantic "$deb"
     say "lintian found no error or warning"
 
     say "unpacked package: metadata and window"
-    root=$(build_dir release)/unpacked
-    rm -rf "$root"
-    dpkg-deb -x "$PACKAGE_DEB" "$root"
-    appstreamcli validate-tree --no-net "$root"
-    with_xvfb "$ROOT/packaging/check-window.sh" "$root/usr/bin/millcalc"
+    unpacked=$(build_dir release)/unpacked
+    rm -rf "$unpacked"
+    dpkg-deb -x "$deb" "$unpacked"
+    appstreamcli validate-tree --no-net "$unpacked"
+    with_xvfb "$ROOT/packaging/check-window.sh" "$unpacked/usr/bin/millcalc"
 }
-TEST_STAGES+=(package_stage)

@@ -31,7 +31,7 @@ bool registerFontFile(const QString& path, const QString& family)
 QString windowFontFamily()
 {
     static const QString family = [] {
-        const QString tahoma = QStringLiteral("Tahoma");
+        QString tahoma = QStringLiteral("Tahoma");
         // The file first: asking the font database about a family it lacks costs a font
         // configuration lookup, and the font configuration does not list Wine's Tahoma.
         if (registerFontFile(QString::fromUtf8(kTahomaFile), tahoma) || QFontDatabase::hasFamily(tahoma)) {

@@ -1,0 +1,40 @@
+# SPDX-License-Identifier: MIT
+# shellcheck shell=bash
+# Sourced by ./dev: `./dev lint`, also the first stage of `./dev test`. Formatting of every C++
+# file, clang-tidy with the repository's .clang-tidy over core/ and ui/, shellcheck over the scripts.
+
+lint_format() {
+    say "clang-format"
+    git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run -Werror
+}
+
+# The header filter is anchored to the source tree, so the build tree's moc output (under a ui/
+# folder too) is never matched.
+lint_tidy() {
+    local dir
+    dir=$(build_dir dev)
+    configure dev
+    # The files moc writes, which the compile commands include.
+    cmake --build "$dir" -j "$JOBS" --target millcalc_ui_autogen millcalc_autogen >/dev/null
+    say "clang-tidy over core/ and ui/"
+    # Any finding fails; the count of warnings each file's system headers generated is only noise.
+    git ls-files 'core/*.cpp' 'ui/*.cpp' |
+        xargs -P "$JOBS" -n 1 clang-tidy -p "$dir" --quiet --warnings-as-errors='*' \
+            --header-filter="^$ROOT/(core|ui)/" 2>&1 |
+        sed '/^[0-9]* warnings\? generated\.$/d'
+}
+
+# dev with what it sources, so that the helpers it gives tools/*.sh count as defined there.
+lint_shell() {
+    say "shellcheck"
+    shellcheck -x dev .ci/run
+    git ls-files '*.sh' | xargs shellcheck
+}
+
+lint_stage() {
+    local status=0
+    lint_format || status=1
+    lint_tidy || status=1
+    lint_shell || status=1
+    return $status
+}
