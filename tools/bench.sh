@@ -1,4 +1,5 @@
 # SPDX-License-Identifier: MIT
+# shellcheck shell=bash
 # `./dev bench [--quick]` (sourced by ./dev): the core's micro-benchmarks, then the whole-program
 # comparison of bench/whole_program.sh. A full run writes bench/results.md and the table in
 # README.md; a quick one (3 rounds instead of 15) writes only into the build tree. `./dev test`

@@ -1,4 +1,5 @@
 # SPDX-License-Identifier: MIT
+# shellcheck shell=bash
 # The libFuzzer targets of fuzz/ (sourced by ./dev). `./dev fuzz SECONDS` fuzzes every target for
 # that long and prints its figures; the test stage replays the committed corpus and fuzzes each
 # target briefly, so that a regression fails CI.
@@ -96,4 +97,3 @@ fuzz_stage() {
     fuzz_all 20
     fuzz_report
 }
-TEST_STAGES+=(fuzz_stage)

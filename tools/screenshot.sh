@@ -1,4 +1,5 @@
 # SPDX-License-Identifier: MIT
+# shellcheck shell=bash
 # The README's screenshot (sourced by ./dev): `./dev screenshot [FILE]` starts the calculator on a
 # private X server, types a worked example into it and grabs the window (default docs/screenshot.png).
 # QT_SCALE_FACTOR=2 in the environment gives the 200 % view.
