@@ -85,6 +85,7 @@ cmd_fuzz() {
 fuzz_stage() {
     local target bin
     fuzz_build
+    "$ROOT/packaging/check-search-paths.sh" "$(build_dir fuzz)"
     say "replaying the fuzz corpus"
     for target in "${FUZZ_TARGETS[@]}"; do
         bin="$(build_dir fuzz)/fuzz/$target"

@@ -2,14 +2,12 @@
 # shellcheck shell=bash
 # Sourced by ./dev: `./dev package` builds the Debian package, and the stage that checks it.
 
-# Builds the release tree with Debian's optimisation and hardening flags and packs it with CPack;
-# package_deb then names the one .deb.
+# Builds the release tree (hardened like every build of the program, see CMakeLists.txt) and packs
+# it with CPack; package_deb then names the one .deb.
 build_package() {
-    local dir cxxflags ldflags
+    local dir
     dir=$(build_dir release)
-    cxxflags="$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)"
-    ldflags=$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get LDFLAGS)
-    configure release "-DCMAKE_CXX_FLAGS=$cxxflags" "-DCMAKE_EXE_LINKER_FLAGS=$ldflags"
+    configure release
     build release
     say "packing"
     rm -f "$dir"/*.deb
@@ -87,14 +85,22 @@ package_stage() {
     package_control "$deb"
     package_contents "$deb"
 
+    say "hardening and search paths"
+    unpacked=$(build_dir release)/unpacked
+    rm -rf "$unpacked"
+    dpkg-deb -x "$deb" "$unpacked"
+    "$ROOT/packaging/check-search-paths.sh" "$(build_dir release)"
+    # Debian 12's C start-up files carry no control-flow marking, so no program linked here can.
+    # The program's own calls to fortifiable functions all have sizes the compiler cannot know,
+    # so its fortification shows in the probe built with the same flags.
+    hardening-check --nocfprotection "$(build_dir release)/packaging/fortify_probe"
+    hardening-check --nocfprotection --nofortify "$(build_dir release)/ui/millcalc" "$unpacked/usr/bin/millcalc"
+
     say "lintian"
     lintian --fail-on error,warning --display-info --pedantic "$deb"
     say "lintian found no error or warning"
 
     say "unpacked package: metadata and window"
-    unpacked=$(build_dir release)/unpacked
-    rm -rf "$unpacked"
-    dpkg-deb -x "$deb" "$unpacked"
     appstreamcli validate-tree --no-net "$unpacked"
     with_xvfb "$ROOT/packaging/check-window.sh" "$unpacked/usr/bin/millcalc"
 }
