@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // A user at the form: a sequence of edits through ApplyEdit, with the model's state and its view
-// calls checked after every step.
+// calls checked after every step against what the rules say, computed here (reference.h).
 //
 // Input: one edit per line. Byte 0 picks the field (D, N, V for Vs, Z for Fz, S, F; any other byte
 // modulo 6); byte 1 the action ('=' replace the text, '+' insert at the caret, '<' delete before
@@ -9,10 +9,8 @@
 // caretFrom; '$' is where the action leaves it); the rest of the line is the text.
 #include "checks.h"
 #include "core/cutting_data.h"
-#include "core/formatting.h"
-#include "core/narrowing.h"
-#include "core/sanitiser.h"
 #include "input_decoding.h"
+#include "reference.h"
 #include "support/recording_view.h"
 
 #include <algorithm>
@@ -124,7 +122,8 @@ public:
         const Field field = fieldFrom(line.empty() ? 0 : static_cast<unsigned char>(line[0]));
         act(m_view.state(field), line);
         const FieldState typed = m_view.state(field);
-        const FieldState cleaned = CheckInputErr(typed.text, typed.caret);
+        const std::u16string cleanText = reference::cleaned(typed.text);
+        const FieldState cleaned {cleanText, std::min(typed.caret, cleanText.size())};
         const CuttingData before = m_model.data();
         const auto picturesBefore = m_view.indicators;
         // Keeps the log to one step, so a long session does not grow it.
@@ -149,6 +148,7 @@ public:
             }
         }
         checkFlags(field, after);
+        checkRelations(after);
     }
 
 private:
@@ -174,7 +174,8 @@ private:
                     "each pair is derived at most once, the speed pair first");
             (isSpeedPair(derived) ? speedWritten : feedWritten) = true;
             require(isDisplayText(calls[i].text), "a derived text is a well-formed number");
-            require(calls[i].text == Formating(after.quantity(derived), 3), "a derived text shows the stored value");
+            require(reference::read(calls[i].text) == reference::displayedValue(after.quantity(derived)),
+                    "a derived text is the stored value cut to three decimals, to seven digits");
             m_derivedShown[indexOf(derived)] = calls[i].text;
         }
         std::optional<std::size_t> lastIndicator;
@@ -197,7 +198,27 @@ private:
             return;
         }
         derived.reset();
-        require(value == toSingle(ReadValue(cleaned)), "an edited quantity is what its cleaned text reads");
+        require(value == reference::stored(reference::read(cleaned)),
+                "an edited quantity is what its cleaned text reads");
+    }
+
+    // Whichever member of a pair is derived, it is its relation of the stored operands, whenever
+    // they are all present.
+    static void checkRelations(const CuttingData& d)
+    {
+        using namespace reference;
+        if (!d.VsAuto && d.Vs != 0 && d.D != 0) {
+            require(d.S == spindleSpeed(d.Vs, d.D), "S = Vs * 1000 / (D * pi)");
+        }
+        if (d.VsAuto && d.S != 0 && d.D != 0) {
+            require(d.Vs == cuttingSpeed(d.S, d.D), "Vs = S * pi * D / 1000");
+        }
+        if (!d.FzAuto && d.S != 0 && d.N != 0 && d.Fz != 0) {
+            require(d.F == feedPerMinute(d.S, d.N, d.Fz), "F = S * N * Fz");
+        }
+        if (d.FzAuto && d.F != 0 && d.S != 0 && d.N != 0) {
+            require(d.Fz == feedPerTooth(d.F, d.S, d.N), "Fz = F / (S * N)");
+        }
     }
 
     // The member of a pair typed last is the given one.

@@ -7,13 +7,13 @@
 #include "core/narrowing.h"
 #include "core/sanitiser.h"
 #include "input_decoding.h"
+#include "reference.h"
 
 #include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <limits>
 #include <string>
 
 using namespace millcalc;
@@ -21,17 +21,7 @@ using namespace millcalc::fuzz;
 
 namespace {
 
-std::string ascii(std::u16string_view text)
-{
-    return {text.begin(), text.end()};
-}
-
-// strtod is the reference reader: correctly rounded, and the fuzzer never leaves the C locale.
-double referenceRead(std::u16string_view text)
-{
-    const double value = std::strtod(ascii(text).c_str(), nullptr);
-    return std::min(value, std::numeric_limits<double>::max());
-}
+using reference::ascii;
 
 void checkReading(std::u16string_view typed)
 {
@@ -40,7 +30,7 @@ void checkReading(std::u16string_view typed)
     require(std::isfinite(read) && !std::signbit(read), "a cleaned text reads as a finite, non-negative number");
     const float stored = toSingle(read);
     require(std::isfinite(stored) && !std::signbit(stored), "what is stored is finite and not negative");
-    require(stored == toSingle(referenceRead(cleaned)), "the stored value is the text's number, rounded");
+    require(stored == reference::stored(reference::read(cleaned)), "the stored value is the text's number, rounded");
 }
 
 void checkDisplay(float value)
@@ -53,6 +43,8 @@ void checkDisplay(float value)
     const double read = ReadValue(text);
     require(read == std::strtod(ascii(text).c_str(), nullptr), "the display reads as the number it spells");
     require(std::abs(read - double {shown}) <= double {shown} * 5e-7, "the display keeps seven significant digits");
+    require(read == reference::displayedValue(value),
+            "the display is the value cut to three decimals, to seven digits");
 }
 
 } // namespace

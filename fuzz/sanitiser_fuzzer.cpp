@@ -3,6 +3,7 @@
 #include "checks.h"
 #include "core/sanitiser.h"
 #include "input_decoding.h"
+#include "reference.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -65,6 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t caret = size == 0 ? 0 : caretFrom(data[0], text.size(), text.size());
 
     const FieldState cleaned = CheckInputErr(text, caret);
+    require(cleaned.text == reference::cleaned(text),
+            "the cleaned text is the typed digits, the first separator a period");
     require(isCleanText(cleaned.text), "the cleaned text holds only a number's characters");
     require(cleaned.text.size() <= text.size(), "cleaning never lengthens the text");
     require(cleaned.caret == std::min(caret, cleaned.text.size()), "the caret keeps its index within the text");
