@@ -124,6 +124,26 @@ TEST_F(CuttingDataTest, EditingDiameterFollowsTheGivenMemberOfTheSpeedPair)
                             "SetFieldText Vs 31.415", "SetIndicator ImVs auto", "SetIndicator ImS manual"));
 }
 
+// A new diameter changes S, and the feed follows the new S whichever member of its pair is given.
+TEST_F(CuttingDataTest, EditingDiameterRecomputesTheFeedPair)
+{
+    type(Field::D, u"10");
+    type(Field::Vs, u"100");
+    type(Field::N, u"4");
+    type(Field::Fz, u"0.1");
+    EXPECT_THAT(type(Field::D, u"20"),
+                ElementsAre("ReadField D", "SetFieldText D 20", "SetFieldCaret D 2", "ReadField D",
+                            "SetFieldText S 1591.549", "SetFieldText F 636.619", "SetIndicator ImVs manual",
+                            "SetIndicator ImS auto", "SetIndicator ImFz manual", "SetIndicator ImF auto"));
+    EXPECT_EQ(data().F, toSingle((double {data().S} * 4) * double {0.1f}));
+    type(Field::F, u"800");
+    type(Field::D, u"10");
+    EXPECT_EQ(shown(Field::S), "3183.098");
+    EXPECT_EQ(shown(Field::Fz), "0.062");
+    type(Field::N, u"2");
+    EXPECT_EQ(shown(Field::Fz), "0.125");
+}
+
 TEST_F(CuttingDataTest, SanitiserCleansTheFieldAndPutsTheCaretBack)
 {
     view.state(Field::D) = {u"1a,5x", 2};
