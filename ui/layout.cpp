@@ -25,27 +25,17 @@ constexpr bool allWholePixels()
 
 static_assert(allWholePixels(), "every position and size must fall on a whole pixel at 15 twips per pixel");
 
-constexpr bool hasLabel(Field field, ControlKind kind)
+constexpr bool everyFieldInOrder()
 {
-    for (const Control& control : kControls) {
-        if (control.kind == kind && control.field == field) {
-            return true;
-        }
-    }
-    return false;
-}
-
-constexpr bool everyFieldLabelled()
-{
-    for (const Field field : kFields) {
-        if (!hasLabel(field, ControlKind::Caption) || !hasLabel(field, ControlKind::Unit)) {
+    for (std::size_t i = 0; i < kFieldCount; ++i) {
+        if (kQuantities[i].field != kFields[i]) {
             return false;
         }
     }
     return true;
 }
 
-static_assert(everyFieldLabelled(), "every text field needs a caption and a unit");
+static_assert(everyFieldInOrder(), "kQuantities must hold the controls of every field, in the order of Field");
 
 } // namespace
 

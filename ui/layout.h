@@ -29,9 +29,57 @@ QRect toPixels(const TwipRect& twips);
 
 inline constexpr QSize kClientSize {toPixels(4215), toPixels(4740)};
 
+// A control's object name and place; captions and units also carry their text.
+struct Placed
+{
+    const char* name;
+    TwipRect geometry;
+    const char16_t* text = nullptr;
+};
+
+// The controls of one quantity, all in one group box: its caption, the indicator beside its field
+// (only where the quantity can be derived: no name beside D and N), the text field and its unit.
+struct QuantityControls
+{
+    Field field;
+    int group;
+    Placed caption;
+    Placed indicator;
+    Placed edit;
+    Placed unit;
+};
+
+// The group boxes Frm0..Frm2, in the window.
+inline constexpr std::array kGroups {
+    Placed {"Frm0", {240, 120, 3735, 1215}},
+    Placed {"Frm1", {240, 1440, 3735, 1215}},
+    Placed {"Frm2", {240, 2760, 3735, 1335}},
+};
+
+// In the order of Field; each place is within the quantity's group box. Two lines a quantity:
+// field, group, caption and indicator; then the text field and the unit.
+// clang-format off
+inline constexpr std::array<QuantityControls, kFieldCount> kQuantities {{
+    {Field::D, 0, {"Label54", {840, 240, 1215, 255}, u"Диаметр фрезы"}, {},
+        {"strD", {2160, 240, 855, 285}}, {"Label53", {3120, 240, 255, 255}, u"мм"}},
+    {Field::N, 0, {"Label57", {960, 720, 1215, 255}, u"Кол-во зубьев"}, {},
+        {"strN", {2160, 720, 855, 285}}, {"Label58", {3120, 720, 255, 255}, u"шт"}},
+    {Field::Vs, 1, {"Label64", {330, 240, 1455, 255}, u"Скорость резания"}, {"ImVs", {1800, 225, 360, 360}},
+        {"strVs", {2145, 240, 855, 285}}, {"Label65", {3090, 240, 615, 255}, u"м/мин"}},
+    {Field::Fz, 1, {"Label66", {330, 720, 1215, 255}, u"Подача на зуб"}, {"ImFz", {1800, 705, 360, 360}},
+        {"strFz", {2145, 720, 855, 285}}, {"Label67", {3090, 720, 255, 255}, u"мм"}},
+    {Field::S, 2, {"Label69", {240, 360, 1695, 255}, u"Обороты шпинделя"}, {"ImS", {1800, 345, 360, 360}},
+        {"strS", {2160, 360, 855, 285}}, {"Label70", {3120, 360, 615, 255}, u"об/мин"}},
+    {Field::F, 2, {"Label71", {360, 840, 1575, 255}, u"Подача минутная"}, {"ImF", {1800, 825, 360, 360}},
+        {"strF", {2160, 840, 855, 285}}, {"Label72", {3120, 840, 735, 255}, u"мм/мин"}},
+}};
+// clang-format on
+
+inline constexpr Placed kCredit {"Logo", {1920, 4440, 2055, 255}};
+
 enum class ControlKind { Group, Caption, Unit, TextField, Indicator, Credit };
 
-// Where a control lives: the window itself or one of the three group boxes Frm0..Frm2.
+// Where a control lives: the window itself or one of the group boxes.
 inline constexpr int kInWindow = -1;
 
 struct Control
@@ -41,47 +89,52 @@ struct Control
     int container;
     TwipRect geometry;
     const char16_t* text = nullptr; // captions and units
-    std::optional<Field> field = std::nullopt; // text fields, and the indicator beside one
+    std::optional<Field> field = std::nullopt; // a quantity's controls
 };
 
-// Group boxes first, so every later row finds its container.
-inline constexpr std::array kControls {
-    Control {"Frm0", ControlKind::Group, kInWindow, {240, 120, 3735, 1215}},
-    Control {"Frm1", ControlKind::Group, kInWindow, {240, 1440, 3735, 1215}},
-    Control {"Frm2", ControlKind::Group, kInWindow, {240, 2760, 3735, 1335}},
+namespace detail {
 
-    Control {"Label54", ControlKind::Caption, 0, {840, 240, 1215, 255}, u"Диаметр фрезы", Field::D},
-    Control {"strD", ControlKind::TextField, 0, {2160, 240, 855, 285}, nullptr, Field::D},
-    Control {"Label53", ControlKind::Unit, 0, {3120, 240, 255, 255}, u"мм", Field::D},
-    Control {"Label57", ControlKind::Caption, 0, {960, 720, 1215, 255}, u"Кол-во зубьев", Field::N},
-    Control {"strN", ControlKind::TextField, 0, {2160, 720, 855, 285}, nullptr, Field::N},
-    Control {"Label58", ControlKind::Unit, 0, {3120, 720, 255, 255}, u"шт", Field::N},
+constexpr std::size_t controlCount()
+{
+    std::size_t count = kGroups.size() + 1;
+    for (const QuantityControls& quantity : kQuantities) {
+        count += quantity.indicator.name != nullptr ? 4 : 3;
+    }
+    return count;
+}
 
-    Control {"Label64", ControlKind::Caption, 1, {330, 240, 1455, 255}, u"Скорость резания", Field::Vs},
-    Control {"ImVs", ControlKind::Indicator, 1, {1800, 225, 360, 360}, nullptr, Field::Vs},
-    Control {"strVs", ControlKind::TextField, 1, {2145, 240, 855, 285}, nullptr, Field::Vs},
-    Control {"Label65", ControlKind::Unit, 1, {3090, 240, 615, 255}, u"м/мин", Field::Vs},
-    Control {"Label66", ControlKind::Caption, 1, {330, 720, 1215, 255}, u"Подача на зуб", Field::Fz},
-    Control {"ImFz", ControlKind::Indicator, 1, {1800, 705, 360, 360}, nullptr, Field::Fz},
-    Control {"strFz", ControlKind::TextField, 1, {2145, 720, 855, 285}, nullptr, Field::Fz},
-    Control {"Label67", ControlKind::Unit, 1, {3090, 720, 255, 255}, u"мм", Field::Fz},
+constexpr std::array<Control, controlCount()> allControls()
+{
+    std::array<Control, controlCount()> all {};
+    std::size_t i = 0;
+    const auto add = [&](const Placed& placed, ControlKind kind, int container, std::optional<Field> field) {
+        all[i++] = {placed.name, kind, container, placed.geometry, placed.text, field};
+    };
+    for (const Placed& group : kGroups) {
+        add(group, ControlKind::Group, kInWindow, std::nullopt);
+    }
+    for (const QuantityControls& quantity : kQuantities) {
+        add(quantity.caption, ControlKind::Caption, quantity.group, quantity.field);
+        if (quantity.indicator.name != nullptr) {
+            add(quantity.indicator, ControlKind::Indicator, quantity.group, quantity.field);
+        }
+        add(quantity.edit, ControlKind::TextField, quantity.group, quantity.field);
+        add(quantity.unit, ControlKind::Unit, quantity.group, quantity.field);
+    }
+    add(kCredit, ControlKind::Credit, kInWindow, std::nullopt);
+    return all;
+}
 
-    Control {"Label69", ControlKind::Caption, 2, {240, 360, 1695, 255}, u"Обороты шпинделя", Field::S},
-    Control {"ImS", ControlKind::Indicator, 2, {1800, 345, 360, 360}, nullptr, Field::S},
-    Control {"strS", ControlKind::TextField, 2, {2160, 360, 855, 285}, nullptr, Field::S},
-    Control {"Label70", ControlKind::Unit, 2, {3120, 360, 615, 255}, u"об/мин", Field::S},
-    Control {"Label71", ControlKind::Caption, 2, {360, 840, 1575, 255}, u"Подача минутная", Field::F},
-    Control {"ImF", ControlKind::Indicator, 2, {1800, 825, 360, 360}, nullptr, Field::F},
-    Control {"strF", ControlKind::TextField, 2, {2160, 840, 855, 285}, nullptr, Field::F},
-    Control {"Label72", ControlKind::Unit, 2, {3120, 840, 735, 255}, u"мм/мин", Field::F},
+} // namespace detail
 
-    Control {"Logo", ControlKind::Credit, kInWindow, {1920, 4440, 2055, 255}},
-};
+// Every control in the order the window creates them: the group boxes first, so every later row
+// finds its container; then each quantity's caption, indicator, field and unit; the credit last.
+inline constexpr std::array kControls = detail::allControls();
 
 // Keyboard focus walks the fields in this order.
 inline constexpr std::array kTabOrder {Field::D, Field::N, Field::Fz, Field::Vs, Field::S, Field::F};
 
-// The row of a field's caption or unit label; every field has both (checked in layout.cpp).
+// The row of a field's caption or unit label.
 const Control& labelOf(Field field, ControlKind kind);
 
 } // namespace millcalc::ui
