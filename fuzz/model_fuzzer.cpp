@@ -109,11 +109,6 @@ bool mayDerive(Field edited, Field field)
     return field == Field::Fz;
 }
 
-bool isCall(const ViewCall& call, ViewCall::Kind kind, Field field)
-{
-    return call.kind == kind && call.field == field;
-}
-
 class Session
 {
 public:
@@ -158,12 +153,13 @@ private:
     {
         const auto& calls = m_view.calls;
         require(calls.size() >= 4, "an edit reads, cleans and re-reads its field");
-        require(isCall(calls[0], ViewCall::Kind::ReadField, field), "an edit first reads its field");
-        require(isCall(calls[1], ViewCall::Kind::SetFieldText, field) && calls[1].text == cleaned.text,
+        const ViewCall read {.kind = ViewCall::Kind::ReadField, .field = field};
+        require(calls[0] == read, "an edit first reads its field");
+        require(calls[1] == ViewCall {.kind = ViewCall::Kind::SetFieldText, .field = field, .text = cleaned.text},
                 "then writes back the cleaned text");
-        require(isCall(calls[2], ViewCall::Kind::SetFieldCaret, field) && calls[2].position == cleaned.caret,
+        require(calls[2] == ViewCall {.kind = ViewCall::Kind::SetFieldCaret, .field = field, .position = cleaned.caret},
                 "then puts the caret back");
-        require(isCall(calls[3], ViewCall::Kind::ReadField, field), "then reads the field again");
+        require(calls[3] == read, "then reads the field again");
         std::size_t i = 4;
         bool speedWritten = false;
         bool feedWritten = false;

@@ -10,7 +10,6 @@
 #include <array>
 #include <iterator>
 #include <optional>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -48,7 +47,8 @@ struct ViewCall
     bool operator==(const ViewCall&) const = default;
 };
 
-// The call as a line of a log: "SetFieldText S 3183.098", "SetIndicator ImS auto".
+// The call as a line of a log, "SetFieldText S 3183.098" or "SetIndicator ImS auto": a test compares
+// rows(view.calls) with ElementsAre, and a failure shows readable rows.
 inline std::string row(const ViewCall& call)
 {
     switch (call.kind) {
@@ -71,12 +71,6 @@ inline std::vector<std::string> rows(const std::vector<ViewCall>& calls)
     std::transform(calls.begin(), calls.end(), std::back_inserter(lines),
                    [](const ViewCall& call) { return row(call); });
     return lines;
-}
-
-// GoogleTest prints a call through this, so a failed comparison shows readable rows.
-inline std::ostream& operator<<(std::ostream& os, const ViewCall& call)
-{
-    return os << row(call);
 }
 
 class RecordingView : public View
