@@ -2,6 +2,7 @@
 #include "ui/field_view.h"
 
 #include "ui/artwork.h"
+#include "ui/layout.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -24,6 +25,9 @@ FieldView::FieldView(std::array<QLineEdit*, kFieldCount> fields, std::array<QLab
     : m_fields(fields)
     , m_indicators(indicators)
 {
+    for (const Field field : kFields) {
+        edit(field)->setAccessibleDescription(unitOf(field));
+    }
 }
 
 FieldState FieldView::ReadField(Field field)
@@ -63,6 +67,23 @@ void FieldView::SetIndicator(Indicator indicator, Picture picture)
     QLabel* label = m_indicators[indexOf(indicator)];
     label->setPixmap(this->picture(picture));
     label->setAccessibleDescription(QString::fromUtf16(describe(picture)));
+}
+
+void FieldView::DescribeFields(const CuttingData& data)
+{
+    for (const Indicator indicator : kIndicators) {
+        const Field field = fieldOf(indicator);
+        const std::optional<Picture>& shown = m_shown[indexOf(indicator)];
+        QString description = unitOf(field);
+        if (shown && data.quantity(field) != 0) {
+            description += QStringLiteral(", ") + QString::fromUtf16(describe(*shown));
+        }
+        // Setting the description notifies assistive technology even when nothing changed.
+        QLineEdit* line = edit(field);
+        if (line->accessibleDescription() != description) {
+            line->setAccessibleDescription(description);
+        }
+    }
 }
 
 const QPixmap& FieldView::picture(Picture picture)

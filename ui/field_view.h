@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
-// The core's View carried out on the window's line edits and indicator labels.
+// The core's View carried out on the window's line edits and indicator labels, and what those
+// tell assistive technology.
 #pragma once
 
+#include "core/cutting_data.h"
 #include "core/view.h"
 
 #include <QPixmap>
@@ -23,6 +25,10 @@ public:
     void SetFieldText(Field field, const std::u16string& text) override;
     void SetFieldCaret(Field field, std::size_t position) override;
     void SetIndicator(Indicator indicator, Picture picture) override;
+
+    // Tells assistive technology, in each field's description, its unit and, beside a non-zero
+    // quantity, whether it was typed or derived, as its indicator shows. Called after every edit.
+    void DescribeFields(const CuttingData& data);
 
 private:
     QLineEdit* edit(Field field) const { return m_fields[indexOf(field)]; }

@@ -50,4 +50,9 @@ const Control& labelOf(Field field, ControlKind kind)
                          [&](const Control& control) { return control.kind == kind && control.field == field; });
 }
 
+QString unitOf(Field field)
+{
+    return QString::fromUtf16(labelOf(field, ControlKind::Unit).text);
+}
+
 } // namespace millcalc::ui

@@ -7,6 +7,7 @@
 
 #include <QRect>
 #include <QSize>
+#include <QString>
 
 #include <array>
 #include <optional>
@@ -136,5 +137,8 @@ inline constexpr std::array kTabOrder {Field::D, Field::N, Field::Fz, Field::Vs,
 
 // The row of a field's caption or unit label.
 const Control& labelOf(Field field, ControlKind kind);
+
+// The text of a field's unit label.
+QString unitOf(Field field);
 
 } // namespace millcalc::ui

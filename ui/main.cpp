@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "ui/accessibility.h"
 #include "ui/main_window.h"
 #include "ui/window_font.h"
 
@@ -14,6 +15,8 @@ int main(int argc, char* argv[])
     // Every line edit lays out its empty text in the application's font before it takes the
     // window's; with the two the same, start-up loads one font instead of two.
     QApplication::setFont(millcalc::ui::windowFont());
+
+    millcalc::ui::installAccessibility();
 
     millcalc::ui::FrmMain window;
     window.show();

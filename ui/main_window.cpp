@@ -8,8 +8,6 @@
 #include "ui/layout.h"
 #include "ui/window_font.h"
 
-#include <QAccessible>
-#include <QAccessibleWidget>
 #include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
@@ -36,11 +34,6 @@ QString captionOf(Field field)
     return textOf(labelOf(field, ControlKind::Caption));
 }
 
-QString unitOf(Field field)
-{
-    return textOf(labelOf(field, ControlKind::Unit));
-}
-
 QList<FittedText> captionsAndUnits()
 {
     QList<FittedText> texts;
@@ -59,16 +52,6 @@ void setColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour)
     widget->setPalette(palette);
 }
 
-// A plain top-level widget shows to assistive technology as a mere client area; a screen reader
-// looks for a window with a title.
-QAccessibleInterface* accessibleWindow(const QString&, QObject* object)
-{
-    if (auto* window = qobject_cast<FrmMain*>(object)) {
-        return new QAccessibleWidget(window, QAccessible::Window);
-    }
-    return nullptr;
-}
-
 } // namespace
 
 FrmMain::FrmMain(QWidget* parent)
@@ -76,7 +59,6 @@ FrmMain::FrmMain(QWidget* parent)
               Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
 {
-    QAccessible::installFactory(accessibleWindow);
     setObjectName(QStringLiteral("FrmMain"));
     setWindowTitle(QStringLiteral("Расчет режимов резания"));
     setWindowIcon(startupIcon());
@@ -150,7 +132,6 @@ void FrmMain::buildControls()
             edit->setAlignment(Qt::AlignCenter);
             edit->setMaxLength(std::numeric_limits<int>::max());
             edit->setAccessibleName(captionOf(*control.field));
-            edit->setAccessibleDescription(unitOf(*control.field));
             edit->installEventFilter(this);
             m_fields[indexOf(*control.field)] = edit;
             widget = edit;
@@ -193,6 +174,7 @@ bool FrmMain::eventFilter(QObject* watched, QEvent* event)
         for (std::size_t i = 0; i < m_fields.size(); ++i) {
             if (watched == m_fields[i]) {
                 m_model->ApplyEdit(kFields[i]);
+                m_view->DescribeFields(m_model->data());
                 break;
             }
         }

@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: MIT
 """What a screen reader finds of the window on Linux's accessibility bus (AT-SPI): each text field
-named by its caption and described by its unit, each indicator named by its field's caption, and
-the credit label a link that, pressed, opens the feedback box, which OK closes again.
+named by its caption, described by its unit, and with one run of text attributes over its whole
+text; each indicator named by its field's caption; and the credit label a link that, pressed,
+opens the feedback box, which OK closes again.
 
 Usage: atspi_test.py PATH_TO_MILLCALC CREDIT_TEXT"""
 
@@ -17,11 +18,24 @@ FIELDS = {
     "Диаметр фрезы": "мм", "Кол-во зубьев": "шт", "Скорость резания": "м/мин",
     "Подача на зуб": "мм", "Обороты шпинделя": "об/мин", "Подача минутная": "мм/мин",
 }
+# A screen reader speaks a field's text run by run: each must reach the text's end.
+RUN_TEXTS = ["", "4", "1234567890" * 6 + ".125", "1.234568E+07"]
 INDICATORS = {"Скорость резания", "Подача на зуб", "Обороты шпинделя", "Подача минутная"}
 
 
 def by_role(Atspi, app, role):
     return [node for node in session.descendants(app) if node.get_role() == role]
+
+
+def check_attribute_runs(Atspi, field):
+    for text in RUN_TEXTS:
+        assert Atspi.EditableText.set_text_contents(field, text)
+        session.wait_for(f"the field to hold {text!r}", lambda: Atspi.Text.get_text(field, 0, len(text) + 1) == text,
+                         timeout=5)
+        for offset in range(max(len(text), 1)):
+            attributes, start, end = Atspi.Text.get_attribute_run(field, offset, False)
+            assert (start, end) == (0, len(text)), (text, offset, start, end)
+            assert attributes.get("justification") == "center" and "family-name" in attributes, attributes
 
 
 def main():
@@ -37,6 +51,8 @@ def main():
 
         fields = {node.get_name(): node.get_description() for node in by_role(Atspi, app, Atspi.Role.TEXT)}
         assert fields == FIELDS, fields
+        diameter = next(node for node in by_role(Atspi, app, Atspi.Role.TEXT) if node.get_name() == "Диаметр фрезы")
+        check_attribute_runs(Atspi, diameter)
 
         # Indicators show nothing yet: no description, and a name that tells which field they belong to.
         labels = [node for node in by_role(Atspi, app, Atspi.Role.LABEL) if node.get_name() in INDICATORS]
@@ -66,7 +82,7 @@ def main():
         assert [button.get_name() for button in buttons] == ["OK"], [b.get_name() for b in buttons]
         Atspi.Action.do_action(buttons[0], 0)
         session.wait_for("the feedback box to close", lambda: feedback_box() is None, timeout=5)
-        print("found:", len(fields), "fields,", len(labels) // 2, "indicators, the credit link and its box")
+        print("found:", len(fields), "fields with whole attribute runs,", len(labels) // 2, "indicators, the credit link and its box")
     print("ok")
 
 

@@ -3,6 +3,8 @@
 // for X11 with no X server skips (exit code 77) instead of aborting in the toolkit.
 #pragma once
 
+#include "ui/accessibility.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QPointer>
@@ -58,6 +60,7 @@ int runWindowTests(int argc, char* argv[])
         return 77;
     }
     QApplication app(argc, argv);
+    ui::installAccessibility();
     const ModalWatchdog watchdog;
     TestClass test;
     return QTest::qExec(&test, argc, argv);

@@ -72,6 +72,7 @@ private slots:
     void textChangedWithoutKeyWaitsForRelease();
     void noLengthLimit();
     void indicatorsShowPicturesAndSayWhich();
+    void fieldsSayTheirUnitAndWhetherTyped();
     void unchangedIndicatorsAreLeftAlone();
     void tabOrder();
 
@@ -233,6 +234,30 @@ void WindowEditingTest::indicatorsShowPicturesAndSayWhich()
     QCOMPARE(shown(imS), pictureOf("calculator"));
     QCOMPARE(description(imVs), QStringLiteral("введено"));
     QCOMPARE(imVs->pixmap().size(), QSize(24, 24));
+}
+
+// What a screen reader reads beside a field's value as the focus lands there: its unit and, for a
+// non-zero quantity of a pair, what its picture shows.
+void WindowEditingTest::fieldsSayTheirUnitAndWhetherTyped()
+{
+    QCOMPARE(description(edit("strVs")), QStringLiteral("м/мин"));
+    type(edit("strD"), QStringLiteral("10"));
+    type(edit("strVs"), QStringLiteral("100"));
+    QCOMPARE(description(edit("strD")), QStringLiteral("мм"));
+    QCOMPARE(description(edit("strVs")), QStringLiteral("м/мин, введено"));
+    QCOMPARE(description(edit("strS")), QStringLiteral("об/мин, вычислено"));
+    QCOMPARE(description(edit("strFz")), QStringLiteral("мм"));
+
+    type(edit("strS"), QStringLiteral("1"));
+    QCOMPARE(description(edit("strS")), QStringLiteral("об/мин, введено"));
+    QCOMPARE(description(edit("strVs")), QStringLiteral("м/мин, вычислено"));
+
+    // Emptied, S keeps its picture, but there is no value to be typed or derived.
+    edit("strS")->selectAll();
+    QTest::keyClick(edit("strS"), Qt::Key_Delete);
+    QCOMPARE(shown(label(*m_window, "ImS")), pictureOf("hand"));
+    QCOMPARE(description(edit("strS")), QStringLiteral("об/мин"));
+    QCOMPARE(description(edit("strVs")), QStringLiteral("м/мин, вычислено"));
 }
 
 // Every key release refreshes every indicator; one that keeps its picture is not repainted, one
