@@ -10,13 +10,10 @@
 
 #include <array>
 #include <cstdint>
-#include <memory>
 
 class QWidget;
 
 namespace millcalc::ui {
-
-class X11WindowIcon;
 
 class IconAnimation : public QObject
 {
@@ -27,7 +24,6 @@ public:
 
     // Starts at once; the animation lives as long as the window it is parented to.
     explicit IconAnimation(QWidget* window);
-    ~IconAnimation() override;
 
     // Decodes the frames, once. The window calls this as soon as it is shown, so that the decoding
     // never delays its first appearance and no tick ever decodes.
@@ -38,9 +34,7 @@ public:
     const QIcon& image1(int index) const { return Image1[static_cast<std::size_t>(index)]; }
     const QTimer& timer() const { return Timer; }
 
-    // One step: show the current frame, then move on to the next. On X11 the frame goes straight to
-    // the window's _NET_WM_ICON (x11_window_icon.h) and windowIcon() keeps the start-up icon;
-    // elsewhere, and before the window has its X window, it becomes the window's windowIcon().
+    // One step: the current frame becomes the window's icon, then the next frame is due.
     void tick();
 
 private:
@@ -48,8 +42,6 @@ private:
     std::array<QIcon, kIconFrameCount> Image1;
     std::uint16_t IconFrame = 0;
     QTimer Timer;
-    // Set once the frames are loaded, when running on X11.
-    std::unique_ptr<X11WindowIcon> m_x11;
 };
 
 } // namespace millcalc::ui

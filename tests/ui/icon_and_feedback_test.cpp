@@ -14,10 +14,6 @@
 #include <set>
 #include <vector>
 
-#ifdef MILLCALC_HAVE_XCB
-#include <xcb/xcb.h>
-#endif
-
 using namespace millcalc;
 using millcalc::support::field;
 using millcalc::support::label;
@@ -29,63 +25,9 @@ QImage frameImage(const QIcon& icon)
     return icon.pixmap(QSize(16, 16), 1.0).toImage();
 }
 
-#ifdef MILLCALC_HAVE_XCB
-// A frame as _NET_WM_ICON holds it: width, height and ARGB pixels of each size, from the files.
-std::vector<std::uint32_t> netWmIcon(int frame)
-{
-    std::vector<std::uint32_t> value;
-    const QString path = QStringLiteral(":/assets/frames/frame-%1").arg(frame, 2, 10, QLatin1Char('0'));
-    for (const QString& suffix : {QStringLiteral(".png"), QStringLiteral("@2x.png")}) {
-        const QImage image = QImage(path + suffix).convertToFormat(QImage::Format_ARGB32);
-        value.push_back(static_cast<std::uint32_t>(image.width()));
-        value.push_back(static_cast<std::uint32_t>(image.height()));
-        for (int y = 0; y < image.height(); ++y) {
-            for (int x = 0; x < image.width(); ++x) {
-                value.push_back(image.pixel(x, y));
-            }
-        }
-    }
-    return value;
-}
-
-// The window's _NET_WM_ICON as the X server has it now.
-std::vector<std::uint32_t> iconProperty(xcb_connection_t* connection, const QWidget& window)
-{
-    constexpr char name[] = "_NET_WM_ICON";
-    xcb_intern_atom_reply_t* atom =
-        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 1, sizeof name - 1, name), nullptr);
-    std::vector<std::uint32_t> value;
-    if (atom == nullptr) {
-        return value;
-    }
-    const auto id = static_cast<xcb_window_t>(window.winId());
-    xcb_get_property_reply_t* reply = xcb_get_property_reply(
-        connection, xcb_get_property(connection, 0, id, atom->atom, XCB_ATOM_CARDINAL, 0, 1 << 16), nullptr);
-    if (reply != nullptr && reply->format == 32) {
-        const auto* data = static_cast<const std::uint32_t*>(xcb_get_property_value(reply));
-        value.assign(data, data + xcb_get_property_value_length(reply) / 4);
-    }
-    std::free(reply);
-    std::free(atom);
-    return value;
-}
-#endif
-
-// The frame the window system shows for the window, -1 if none of them: on X11 what the server
-// holds, elsewhere the window's icon.
+// The frame the window shows as its icon, -1 if none of them.
 int shownFrame(const QWidget& window, const ui::IconAnimation& animation)
 {
-#ifdef MILLCALC_HAVE_XCB
-    if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>(); x11 && x11->connection()) {
-        const std::vector<std::uint32_t> shown = iconProperty(x11->connection(), window);
-        for (int i = 0; i < ui::kIconFrameCount; ++i) {
-            if (shown == netWmIcon(i)) {
-                return i;
-            }
-        }
-        return -1;
-    }
-#endif
     for (int i = 0; i < ui::kIconFrameCount; ++i) {
         if (window.windowIcon().cacheKey() == animation.image1(i).cacheKey()) {
             return i;
@@ -181,6 +123,8 @@ void IconAndFeedbackTest::framesAreDistinctAndPrebuilt()
     for (int i = 0; i < ui::kIconFrameCount; ++i) {
         const QIcon& frame = animation()->image1(i);
         QCOMPARE(frame.availableSizes(), (QList<QSize> {{16, 16}, {32, 32}}));
+        // The window system asks for each size in its own pixels: 32 x 32 must be the 32-pixel twin.
+        QCOMPARE(frame.pixmap(QSize(32, 32), 1.0).size(), QSize(32, 32));
         const QImage image = frameImage(frame);
         QVERIFY(image.hasAlphaChannel());
         distinct.insert(QByteArray(reinterpret_cast<const char*>(image.constBits()), image.sizeInBytes()));

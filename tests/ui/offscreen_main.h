@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: MIT
-// main() for the window's QtTest suites: headless unless the caller chose a platform. A run asked
-// for X11 with no X server skips (exit code 77) instead of aborting in the toolkit.
+// main() for the window's QtTest suites: headless unless the caller chose a platform.
 #pragma once
 
 #include "ui/accessibility.h"
@@ -10,8 +9,6 @@
 #include <QPointer>
 #include <QTimer>
 #include <QtTest>
-
-#include <cstdio>
 
 namespace millcalc::support {
 
@@ -54,10 +51,6 @@ int runWindowTests(int argc, char* argv[])
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    if (qgetenv("QT_QPA_PLATFORM") == "xcb" && qEnvironmentVariableIsEmpty("DISPLAY")) {
-        std::puts("no X display (DISPLAY is unset): skipped");
-        return 77;
     }
     QApplication app(argc, argv);
     ui::installAccessibility();

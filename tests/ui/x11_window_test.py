@@ -1,18 +1,24 @@
 # SPDX-License-Identifier: MIT
-"""The program on a real X server: the window maps with its title and cannot be resized, its icon
-keeps changing at about the timer's rate, and keys typed on the X keyboard reach the fields and
-drive the calculation (read back as a screen reader reads them).
+"""The program on a real X server: the window maps with its title and cannot be resized, the window
+system gets the icon's 24 frames in order, again and again, and keys typed on the X keyboard reach
+the fields and drive the calculation (read back as a screen reader reads them). How often the icon
+changes is a figure of `./dev bench`, not a check here.
 
 Usage: x11_window_test.py PATH_TO_MILLCALC"""
 
+import os
+import struct
 import subprocess
 import sys
 import threading
-import time
+import zlib
 
 import desktop_session as session
 
-ICON_SAMPLE_SECONDS = 1.0
+FRAMES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets", "frames")
+FRAME_COUNT = 24
+# Long enough for two turns of the animation on a machine under any load we expect.
+ICON_TIMEOUT_SECONDS = 30
 
 
 def size_hints(window):
@@ -26,35 +32,103 @@ def size_hints(window):
     return hints
 
 
-def icon_changes(window, seconds):
-    """Counts how often _NET_WM_ICON took a new value during the given time, and gives the values
-    it took. Every property notification is read; a value equal to the one before (a write seen
-    late) does not count as a change. xprop prints the value it finds first, which may still be the
-    start-up icon: only the values after it are the animation's."""
+def read_png(path):
+    """The pixels of one of our PNG files (assets/generate_artwork.py writes them: 8 bits, palette or
+    RGBA, no interlace, filter 0 on every row) as (width, height, [(r, g, b, a), ...])."""
+    with open(path, "rb") as png:
+        data = png.read()
+    assert data[:8] == b"\x89PNG\r\n\x1a\n", path
+    pos, chunks, idat = 8, {}, b""
+    while pos < len(data):
+        length, tag = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        if tag == b"IDAT":
+            idat += body
+        else:
+            chunks[tag] = body
+        pos += 12 + length
+    width, height, depth, colour_type, _, _, interlace = struct.unpack(">IIBBBBB", chunks[b"IHDR"])
+    assert depth == 8 and colour_type in (3, 6) and interlace == 0, path
+    raw = zlib.decompress(idat)
+    stride = width * (1 if colour_type == 3 else 4)
+    rows = [raw[y * (stride + 1):(y + 1) * (stride + 1)] for y in range(height)]
+    assert all(row[0] == 0 for row in rows), path
+    if colour_type == 6:
+        pixels = [tuple(row[1 + 4 * x:5 + 4 * x]) for row in rows for x in range(width)]
+    else:
+        plte, trns = chunks[b"PLTE"], chunks.get(b"tRNS", b"")
+        palette = [tuple(plte[3 * i:3 * i + 3]) + (trns[i] if i < len(trns) else 255,)
+                   for i in range(len(plte) // 3)]
+        pixels = [palette[index] for row in rows for index in row[1:]]
+    return width, height, pixels
+
+
+def picture_key(width, height, argb):
+    """What identifies a picture as the window system holds it: opaque pixels whole, translucent ones
+    by their alpha alone, since the toolkit keeps pictures premultiplied and the round trip may
+    change a translucent pixel's colour by a level."""
+    return width, height, tuple(p if p >> 24 == 255 else p & 0xFF000000 for p in argb)
+
+
+def frame_keys():
+    """Each frame's key, for its 16 and 32 pixel pictures together, to its index."""
+    keys = {}
+    for i in range(FRAME_COUNT):
+        pictures = []
+        for suffix in ("", "@2x"):
+            width, height, pixels = read_png(os.path.join(FRAMES, f"frame-{i:02d}{suffix}.png"))
+            pictures.append(picture_key(width, height, [a << 24 | r << 16 | g << 8 | b for r, g, b, a in pixels]))
+        keys[tuple(pictures)] = i
+    assert len(keys) == FRAME_COUNT, "two frames look the same"
+    return keys
+
+
+def icon_key(value):
+    """The key of a _NET_WM_ICON value as xprop prints it: width, height and pixels of each icon."""
+    numbers = [int(n) for n in value.split("=", 1)[1].split(",")]
+    pictures = []
+    while numbers:
+        width, height = numbers[0], numbers[1]
+        pictures.append(picture_key(width, height, numbers[2:2 + width * height]))
+        numbers = numbers[2 + width * height:]
+    return tuple(pictures)
+
+
+def icon_walk(window, frames):
+    """Follows _NET_WM_ICON until the window system has held every frame and the animation has come
+    round at least once; returns the indices of the frames seen (frames: frame_keys()), in order, each
+    once for as long as it stayed. xprop reads the value after every change, so a reader that falls
+    behind sees a later frame twice: a repeated value is not a step, and a frame may be skipped,
+    but the animation never goes back. The values before the first frame are the start-up icon."""
     spy = subprocess.Popen(["xprop", "-f", "_NET_WM_ICON", "32c", "-spy", "-id", window, "_NET_WM_ICON"],
                            stdout=subprocess.PIPE, text=True)
-    values = []
-    reader = threading.Thread(target=lambda: values.extend(iter(spy.stdout.readline, "")), daemon=True)
+    walk, strays, done = [], [], threading.Event()
+
+    def follow():
+        for line in iter(spy.stdout.readline, ""):
+            index = frames.get(icon_key(line))
+            if index is None:
+                if walk:
+                    strays.append(line[:120])
+                    done.set()
+                    return
+                continue
+            if not walk or walk[-1] != index:
+                walk.append(index)
+            turns = sum((after - before) % FRAME_COUNT for before, after in zip(walk, walk[1:]))
+            if len(set(walk)) == FRAME_COUNT and turns >= FRAME_COUNT:
+                done.set()
+                return
+
+    reader = threading.Thread(target=follow, daemon=True)
     reader.start()
-    time.sleep(seconds)
+    done.wait(ICON_TIMEOUT_SECONDS)
     spy.terminate()
     spy.wait(timeout=5)
     reader.join(timeout=5)
     spy.stdout.close()
-    changes = sum(1 for before, after in zip(values, values[1:]) if before != after)
-    return changes, set(values[1:])
-
-
-def icon_sizes(value):
-    """The sizes a _NET_WM_ICON value holds, as xprop prints it: width, height and the pixels of
-    each icon in turn."""
-    numbers = [int(n) for n in value.split("=", 1)[1].split(",")]
-    sizes = []
-    while numbers:
-        width, height = numbers[0], numbers[1]
-        sizes.append((width, height))
-        numbers = numbers[2 + width * height:]
-    return sizes
+    assert not strays, f"after frame {walk[-1]} the icon became none of the frames: {strays[0]}"
+    return walk
 
 
 def texts_by_name(Atspi, app):
@@ -82,14 +156,13 @@ def main():
         hints = size_hints(window)
         assert hints.get("minimum") == (281, 316) and hints.get("maximum") == (281, 316), hints
 
-        changes, frames = icon_changes(window, ICON_SAMPLE_SECONDS)
-        rate = changes / ICON_SAMPLE_SECONDS
-        print(f"_NET_WM_ICON: {changes} changes in {ICON_SAMPLE_SECONDS:.1f} s ({rate:.0f} per second), "
-              f"{len(frames)} distinct frames")
-        # The timer ticks 50 times a second; a held-back property showed 3 frames at about 3 per second.
-        assert rate >= 40 and len(frames) == 24, (rate, len(frames))
-        for frame in frames:
-            assert icon_sizes(frame) == [(16, 16), (32, 32)], icon_sizes(frame)
+        walk = icon_walk(window, frame_keys())
+        print(f"_NET_WM_ICON: {len(walk)} frames in turn, {len(set(walk))} distinct, starting at {walk[:1]}")
+        assert len(set(walk)) == FRAME_COUNT, walk
+        steps = [(after - before) % FRAME_COUNT for before, after in zip(walk, walk[1:])]
+        # Forward every time (a reader that lags may skip a frame, never half the animation).
+        assert all(0 < step < FRAME_COUNT // 2 for step in steps), walk
+        assert sum(steps) >= FRAME_COUNT, walk
 
         session.run("xdotool", "windowfocus", "--sync", window)
         # Field order D, N, Fz, Vs; the last Tab lands in strS, whose release keeps its derived text.

@@ -1,0 +1,9 @@
+// SPDX-License-Identifier: MIT
+// Without X11, Qt hands every window change to the window system as it makes it.
+#include "ui/window_system.h"
+
+namespace millcalc::ui {
+
+void flushWindowSystem() { }
+
+} // namespace millcalc::ui
