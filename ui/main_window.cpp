@@ -80,7 +80,7 @@ void FrmMain::setVisible(bool visible)
 {
     QWidget::setVisible(visible);
     // Only now, with the window mapped and not yet drawn: neither the fitted fonts nor the
-    // animation's frames are needed to bring it up.
+    // animation's frames are needed to bring it up. Not in showEvent: Qt sends that before it maps.
     if (visible && !m_shown) {
         m_shown = true;
         fitFonts();
