@@ -2,21 +2,18 @@
 // What one key release costs in the core, without any window: ApplyEdit in each field over a view
 // that does nothing and over the recording fake, the display formatting, the sanitiser on a
 // typed text, and the sanitiser plus ReadValue on pasted texts from 10^3 to 10^6 characters.
-// After the usual table it prints the figures the core is held to, the growth of the paste from
-// 10^5 to 10^6 characters among them.
+// The targets these are held to are checked by bench/report.py, which `./dev bench` runs on the
+// JSON output.
 #include "core/cutting_data.h"
 #include "core/formatting.h"
 #include "core/sanitiser.h"
 #include "support/recording_view.h"
 
+#include <algorithm>
 #include <array>
 #include <benchmark/benchmark.h>
-#include <cstdio>
-#include <map>
 #include <string>
-#include <unistd.h>
 #include <utility>
-#include <vector>
 
 namespace {
 
@@ -138,70 +135,6 @@ void paste(benchmark::State& state)
     state.SetComplexityN(state.range(0));
 }
 
-// Prints the usual table and keeps each benchmark's real time per iteration for the summary.
-class SummaryReporter : public benchmark::ConsoleReporter
-{
-public:
-    explicit SummaryReporter(OutputOptions options)
-        : ConsoleReporter(options)
-    {
-    }
-
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.error_occurred || run.iterations <= 0) {
-                continue;
-            }
-            const double seconds = run.real_accumulated_time / static_cast<double>(run.iterations);
-            // With --benchmark_repetitions the median of the repetitions stands for the benchmark.
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-                m_medians[run.run_name.str()] = seconds;
-            } else if (run.run_type == Run::RT_Iteration) {
-                m_seconds[run.run_name.str()] = seconds;
-            }
-        }
-    }
-
-    void printSummary() const
-    {
-        double slowest = 0;
-        std::string slowestName;
-        for (const TypedField& typed : kTyped) {
-            const double seconds = find(std::string("ApplyEdit/no-op view/") + typed.name);
-            if (seconds > slowest) {
-                slowest = seconds;
-                slowestName = typed.name;
-            }
-        }
-        const double large = find("paste/1000000");
-        const double medium = find("paste/100000");
-        std::printf("\nApplyEdit over a no-op view, slowest field (%s): %.3f us (target <= 1 us: %s)\n",
-                    slowestName.c_str(), slowest * 1e6, verdict(slowest > 0 && slowest <= 1e-6));
-        std::printf("10^6-character paste, sanitised and read: %.3f ms (target <= 5 ms: %s)\n", large * 1e3,
-                    verdict(large > 0 && large <= 5e-3));
-        const double growth = medium > 0 ? large / medium : 0;
-        std::printf("paste growth, 10^6 / 10^5 characters: %.2fx (target <= 12x: %s)\n", growth,
-                    verdict(growth > 0 && growth <= 12));
-    }
-
-private:
-    double find(const std::string& name) const
-    {
-        if (const auto median = m_medians.find(name); median != m_medians.end()) {
-            return median->second;
-        }
-        const auto it = m_seconds.find(name);
-        return it == m_seconds.end() ? 0 : it->second;
-    }
-
-    static const char* verdict(bool met) { return met ? "met" : "missed"; }
-
-    std::map<std::string, double> m_seconds;
-    std::map<std::string, double> m_medians;
-};
-
 void registerAll()
 {
     for (const TypedField& typed : kTyped) {
@@ -240,10 +173,7 @@ int main(int argc, char** argv)
         return 1;
     }
     registerAll();
-    SummaryReporter reporter(isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_ColorTabular
-                                                   : benchmark::ConsoleReporter::OO_Tabular);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printSummary();
+    benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
 }

@@ -1,9 +1,9 @@
 # SPDX-License-Identifier: MIT
-"""Turns the raw figures of a benchmark run into the Markdown table README.md shows.
+"""Turns the raw figures of a benchmark run into bench/results.md.
 
 Every whole-program figure is the median over the rounds of a run, with the smallest and largest
 round in brackets and its ratio to the bare Qt window of the same run; the targets the calculator
-is held to are checked against these medians.
+is held to (TARGETS, their only statement) are checked against these medians.
 """
 import argparse
 import datetime
@@ -13,9 +13,10 @@ import sys
 from collections import defaultdict
 
 BASELINE = "baseline"
+ICON_TIMER = "Qt icon timer"
 MILLCALC = "millcalc"
-BEGIN = "<!-- benchmark results: begin -->"
-END = "<!-- benchmark results: end -->"
+DESKTOP = "desktop:"
+FRAME_COUNT = 24
 
 # (metric, column heading, digits)
 COLUMNS = [
@@ -24,12 +25,23 @@ COLUMNS = [
     ("rss_mb", "peak RSS, MiB", 1),
     ("idle_cpu_pct", "idle CPU, % of a core", 2),
     ("icon_per_s", "`_NET_WM_ICON` changes/s", 1),
+    ("icon_values", "different icons seen", 0),
     ("key_us", "key release → strS shown, µs", 0),
+]
+
+DESKTOP_COLUMNS = [
+    ("idle_cpu_pct", "the program", 2),
+    ("xserver_cpu_pct", "X server", 2),
+    ("wm_cpu_pct", "openbox", 2),
+    ("panel_cpu_pct", "tint2", 2),
+    ("desktop_cpu_pct", "X server + openbox + tint2", 2),
+    ("icon_per_s", "`_NET_WM_ICON` changes/s", 1),
 ]
 
 ROW_NAMES = {
     BASELINE: "bare Qt window (baseline)",
-    "Qt icon timer": "bare Qt window + QIcon every 20 ms",
+    "bare window": "bare Qt window, no icon timer",
+    ICON_TIMER: "bare Qt window + QIcon every 20 ms",
 }
 
 
@@ -65,7 +77,7 @@ def cell(values, base, digits):
 
 
 def whole_program_table(figures, order):
-    names = [BASELINE] + [name for name in order if name != BASELINE]
+    names = [BASELINE] + [name for name in order if name != BASELINE and not name.startswith(DESKTOP)]
     base = {metric: statistics.median(figures[BASELINE][metric]) if figures[BASELINE][metric] else 0
             for metric, _, _ in COLUMNS}
     lines = ["| program | " + " | ".join(heading for _, heading, _ in COLUMNS) + " |",
@@ -76,52 +88,97 @@ def whole_program_table(figures, order):
     return lines
 
 
+def desktop_table(figures, order):
+    """What the X server, the window manager and the panel spend while each window sits idle."""
+    rows = ["bare window", ICON_TIMER, MILLCALC]
+    names = sorted((name for name in order if name.startswith(DESKTOP)),
+                   key=lambda name: rows.index(name[len(DESKTOP):]))
+    if not names:
+        return []
+    for name in names:
+        rounds = zip(*(figures[name][metric] for metric in ("xserver_cpu_pct", "wm_cpu_pct", "panel_cpu_pct")))
+        figures[name]["desktop_cpu_pct"] = [sum(cpu) for cpu in rounds]
+    lines = ["| idle CPU, % of a core | " + " | ".join(heading for _, heading, _ in DESKTOP_COLUMNS) + " |",
+             "|---" * (len(DESKTOP_COLUMNS) + 1) + "|"]
+    for name in names:
+        row = [cell(figures[name][metric], None, digits) for metric, _, digits in DESKTOP_COLUMNS]
+        program = name[len(DESKTOP):]
+        lines.append(f"| {ROW_NAMES.get(program, program)} | " + " | ".join(row) + " |")
+    return lines
+
+
 def median_of(figures, name, metric):
     values = figures[name][metric]
     return statistics.median(values) if values else None
 
 
-def verdict(met):
-    return "met" if met else "**missed**"
+def ratio_to(name, metric, other):
+    def measure(figures, core):
+        mine, base = median_of(figures, name, metric), median_of(figures, other, metric)
+        return mine / base if mine is not None and base else None
+    return measure
+
+
+def difference_to(name, metric, other):
+    def measure(figures, core):
+        mine, base = median_of(figures, name, metric), median_of(figures, other, metric)
+        return mine - base if mine is not None and base is not None else None
+    return measure
+
+
+def figure(name, metric):
+    return lambda figures, core: median_of(figures, name, metric)
+
+
+def core_figure(benchmark):
+    return lambda figures, core: core.get(benchmark)
+
+
+def slowest_apply_edit(figures, core):
+    times = [(seconds, name.rsplit("/", 1)[1]) for name, seconds in core.items()
+             if name.startswith("ApplyEdit/no-op view/")]
+    return max(times) if times else None
+
+
+def paste_growth(figures, core):
+    large, medium = core.get("paste/1000000"), core.get("paste/100000")
+    return large / medium if large and medium else None
+
+
+# Every target the program is held to, and only here: what, how it is measured, the bound it
+# must not pass (upper, unless marked at least) and how the measured figure is written.
+TARGETS = [
+    ("exec → mapped ≤ 1.10× baseline", ratio_to(MILLCALC, "map_ms", BASELINE), "≤", 1.10, "×{:.2f}"),
+    # 3 MB of the target is 2.86 MiB.
+    ("peak RSS ≤ baseline + 3 MB", difference_to(MILLCALC, "rss_mb", BASELINE), "≤", 3e6 / 2**20, "{:+.2f} MiB"),
+    ("idle CPU ≤ the plain Qt icon timer of the same run", difference_to(MILLCALC, "idle_cpu_pct", ICON_TIMER),
+     "≤", 0, "{:+.2f} % of a core"),
+    ("`_NET_WM_ICON` really changing ≥ 40/s", figure(MILLCALC, "icon_per_s"), "≥", 40, "{:.1f}/s"),
+    (f"all {FRAME_COUNT} frames reach the window system", figure(MILLCALC, "icon_values"), "≥", FRAME_COUNT,
+     "{:.0f} different icons"),
+    ("key release → strS shown ≤ 1.1× baseline", ratio_to(MILLCALC, "key_us", BASELINE), "≤", 1.1, "×{:.2f}"),
+    ("`ApplyEdit` ≤ 1 µs over a no-op view (slowest field)", slowest_apply_edit, "≤", 1e-6, "duration"),
+    ("10^6-character paste sanitised and read ≤ 5 ms", core_figure("paste/1000000"), "≤", 5e-3, "duration"),
+    ("10^6 paste ≤ 12× the 10^5 paste", paste_growth, "≤", 12, "×{:.2f}"),
+]
 
 
 def targets_table(figures, core):
     rows = []
-    if MILLCALC in figures:
-        def ratio(metric):
-            mine, base = median_of(figures, MILLCALC, metric), median_of(figures, BASELINE, metric)
-            return mine / base if mine is not None and base else None
-
-        mapped = ratio("map_ms")
-        if mapped is not None:
-            rows.append(("exec → mapped ≤ 1.10× baseline", f"×{mapped:.2f}", verdict(mapped <= 1.10)))
-        rss, base_rss = median_of(figures, MILLCALC, "rss_mb"), median_of(figures, BASELINE, "rss_mb")
-        if rss is not None and base_rss is not None:
-            extra = rss - base_rss
-            # 3 MB of the target is 2.86 MiB.
-            rows.append(("peak RSS ≤ baseline + 3 MB", f"{extra:+.2f} MiB", verdict(extra <= 3e6 / 2**20)))
-        cpu, icons = median_of(figures, MILLCALC, "idle_cpu_pct"), median_of(figures, MILLCALC, "icon_per_s")
-        if cpu is not None and icons is not None:
-            rows.append(("idle CPU ≤ 0.8 % of a core", f"{cpu:.2f} %", verdict(cpu <= 0.8)))
-            rows.append(("`_NET_WM_ICON` really changing ≥ 40/s", f"{icons:.1f}/s", verdict(icons >= 40)))
-        key = ratio("key_us")
-        if key is not None:
-            rows.append(("key release → strS shown ≤ 1.1× baseline", f"×{key:.2f}", verdict(key <= 1.1)))
-    if core:
-        apply_edit = max((seconds, name) for name, seconds in core.items() if name.startswith("ApplyEdit/no-op view/"))
-        rows.append(("`ApplyEdit` ≤ 1 µs over a no-op view (slowest field)",
-                     f"{apply_edit[0] * 1e6:.3f} µs ({apply_edit[1].rsplit('/', 1)[1]})",
-                     verdict(apply_edit[0] <= 1e-6)))
-        large, medium = core.get("paste/1000000"), core.get("paste/100000")
-        if large:
-            rows.append(("10^6-character paste sanitised and read ≤ 5 ms", f"{large * 1e3:.3f} ms",
-                         verdict(large <= 5e-3)))
-        if large and medium:
-            growth = large / medium
-            rows.append(("10^6 paste ≤ 12× the 10^5 paste", f"×{growth:.2f}", verdict(growth <= 12)))
+    for what, measure, sense, bound, shown in TARGETS:
+        value = measure(figures, core)
+        if value is None:
+            continue
+        # A measure may name where its figure comes from: (figure, which).
+        value, which = value if isinstance(value, tuple) else (value, None)
+        met = value <= bound if sense == "≤" else value >= bound
+        text = duration(value) if shown == "duration" else shown.format(value)
+        if which:
+            text += f" ({which})"
+        rows.append(f"| {what} | {text} | {'met' if met else '**missed**'} |")
     if not rows:
         return []
-    return ["| target | measured | |", "|---|---|---|"] + [f"| {a} | {b} | {c} |" for a, b, c in rows]
+    return ["| target | measured | |", "|---|---|---|"] + rows
 
 
 UNITS = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
@@ -164,6 +221,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--raw", required=True)
     parser.add_argument("--runs", type=int, required=True)
+    parser.add_argument("--desktop-runs", type=int, required=True)
     parser.add_argument("--idle-seconds", required=True)
     parser.add_argument("--keys", required=True)
     parser.add_argument("--rss-settle-ms", type=int, required=True)
@@ -171,7 +229,6 @@ def main():
     parser.add_argument("--machine", required=True)
     parser.add_argument("--results", required=True)
     parser.add_argument("--core-json")
-    parser.add_argument("--readme")
     parser.add_argument("--note", action="append", default=[])
     args = parser.parse_args()
 
@@ -192,7 +249,8 @@ def main():
               "started alone.",
               f"- idle: all programs open together; {args.idle_seconds} s of `utime + stime` from `/proc/PID/stat`, "
               f"begun {args.idle_settle_ms} ms after the last window was drawn, and the `PropertyNotify` events "
-              "giving the window a new `_NET_WM_ICON` in that time.",
+              "giving the window a new `_NET_WM_ICON` in that time; each new icon is read back from the server, "
+              "and the different values seen are counted.",
               f"- key release: the median of {args.keys} XTest key releases in `strVs` (alternately `1` and "
               "BackSpace, after `D` = 10), each from the release to the first damage on `strS` after which its "
               "pixels differ; the baseline's handler sets the text of `strVs`, `strS` and `strF`."]
@@ -201,6 +259,16 @@ def main():
     lines += ["- the bare window sits at 0 % with no icon, so the idle columns carry no ratio; the row with the "
               "QIcon timer is the plain Qt way of animating the icon, for comparison."]
     lines += [f"- {note}" for note in args.note]
+    desktop = desktop_table(figures, order)
+    if desktop:
+        lines += ["", "What the desktop pays while the window sits idle:", ""] + desktop
+        lines += ["",
+                  f"- a second Xvfb at 96 dpi with openbox and tint2 (Debian's default configurations), whose "
+                  f"taskbar shows the window's icon; each window alone on it, in turn, {args.desktop_runs} "
+                  f"round{'' if args.desktop_runs == 1 else 's'}; over the same {args.idle_seconds} s, begun "
+                  f"{args.idle_settle_ms} ms after the window was drawn, the `utime + stime` of the program, the "
+                  "X server, the window manager and the panel (icons are not read back here, so the server does "
+                  "only what the desktop asks of it)."]
     targets = targets_table(figures, core)
     if targets:
         lines += ["", "Targets:", ""] + targets
@@ -211,14 +279,6 @@ def main():
     sys.stdout.write(text)
     with open(args.results, "w", encoding="utf-8") as results:
         results.write("# Benchmark results\n\nWritten by `./dev bench`.\n\n" + text)
-    if args.readme:
-        with open(args.readme, encoding="utf-8") as readme:
-            current = readme.read()
-        if BEGIN in current and END in current:
-            head, rest = current.split(BEGIN, 1)
-            tail = rest.split(END, 1)[1]
-            with open(args.readme, "w", encoding="utf-8") as readme:
-                readme.write(head + BEGIN + "\n" + text + END + tail)
 
 
 if __name__ == "__main__":

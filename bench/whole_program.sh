@@ -4,18 +4,21 @@
 # desktop calculators are installed, side by side under one private Xvfb at 96 dpi.
 #
 #   whole_program.sh --xprobe PATH --baseline PATH --out DIR [--millcalc PATH] [--core-json FILE]
-#                    [--results FILE] [--readme FILE] [--quick | --smoke]
+#                    [--results FILE] [--quick | --smoke]
 #
 # Each round starts every program alone (order rotated from round to round) to time it to its
 # mapped window and its first frame, read its peak RSS and, for the two windows with the
 # calculator's layout, time key releases in strVs; then starts them all together and lets them sit
-# idle, counting CPU time and window-icon changes. Raw figures go to DIR/raw.tsv, the table to
-# stdout and to --results (default DIR/results.md).
+# idle, counting CPU time and window-icon changes. Then, on a second private Xvfb with a real
+# window manager and panel (openbox and tint2), it lets the bare window, the bare window with the
+# plain Qt icon timer and the calculator sit idle there in turn, and counts what the X server, the
+# window manager and the panel spend over the same interval. Raw figures go to DIR/raw.tsv, the
+# table to stdout and to --results (default DIR/results.md).
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-xprobe='' baseline='' millcalc='' out='' core_json='' results='' readme=''
-runs=15 idle_seconds=10 keys=20 rss_settle_ms=1000 idle_settle_ms=2000
+xprobe='' baseline='' millcalc='' out='' core_json='' results=''
+runs=15 desktop_runs=5 idle_seconds=10 keys=20 rss_settle_ms=1000 idle_settle_ms=2000
 while [ $# -gt 0 ]; do
     case $1 in
     --xprobe) xprobe=$2; shift ;;
@@ -24,10 +27,9 @@ while [ $# -gt 0 ]; do
     --out) out=$2; shift ;;
     --core-json) core_json=$2; shift ;;
     --results) results=$2; shift ;;
-    --readme) readme=$2; shift ;;
-    --quick) runs=3 keys=10 ;;
+    --quick) runs=3 desktop_runs=2 keys=10 ;;
     # Only proves that every part still runs: one short round.
-    --smoke) runs=1 idle_seconds=1 keys=3 rss_settle_ms=200 idle_settle_ms=200 ;;
+    --smoke) runs=1 desktop_runs=1 idle_seconds=1 keys=3 rss_settle_ms=200 idle_settle_ms=200 ;;
     *) echo "whole_program.sh: unknown argument $1" >&2; exit 2 ;;
     esac
     shift
@@ -50,24 +52,38 @@ export HOME=$out/home XDG_CONFIG_HOME=$out/home/.config XDG_RUNTIME_DIR=$out/hom
 export DBUS_SESSION_BUS_ADDRESS=unix:path=$out/home/no-bus NO_AT_BRIDGE=1 QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8
 unset WAYLAND_DISPLAY SESSION_MANAGER XDG_SESSION_TYPE
 
-rm -f "$out/display"
-# -noreset: the server keeps running when its last client leaves, instead of dropping one that is
-# still connecting.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp -noreset 3>"$out/display" 2>"$out/xvfb.log" &
-xvfb_pid=$!
-trap 'kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null || true' EXIT
-for _ in $(seq 100); do
-    if [ -s "$out/display" ]; then
-        break
+# Everything started here, ended by its id when the script ends.
+started=()
+stop_started() {
+    local i
+    for ((i = ${#started[@]} - 1; i >= 0; i--)); do
+        kill "${started[i]}" 2>/dev/null || true
+        wait "${started[i]}" 2>/dev/null || true
+    done
+}
+trap stop_started EXIT
+
+# start_xvfb NAME: a private X server at 96 dpi; sets DISPLAY and xvfb_pid. -noreset: the server
+# keeps running when its last client leaves, instead of dropping one that is still connecting.
+start_xvfb() {
+    rm -f "$out/$1.display"
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp -noreset 3>"$out/$1.display" 2>"$out/$1.log" &
+    xvfb_pid=$!
+    started+=("$xvfb_pid")
+    for _ in $(seq 100); do
+        if [ -s "$out/$1.display" ]; then
+            break
+        fi
+        sleep 0.1
+    done
+    if [ ! -s "$out/$1.display" ]; then
+        echo "whole_program.sh: Xvfb did not start, see $out/$1.log" >&2
+        exit 1
     fi
-    sleep 0.1
-done
-if [ ! -s "$out/display" ]; then
-    echo "whole_program.sh: Xvfb did not start, see $out/xvfb.log" >&2
-    exit 1
-fi
-DISPLAY=:$(head -n 1 "$out/display")
-export DISPLAY
+    DISPLAY=:$(head -n 1 "$out/$1.display")
+    export DISPLAY
+}
+start_xvfb xvfb
 
 # name|key-release test|command: the names are the table's rows.
 programs=("baseline|keys|$baseline" "Qt icon timer|-|$baseline --icon-timer")
@@ -116,20 +132,54 @@ for run in $(seq "$runs"); do
         # shellcheck disable=SC2206
         idle_args+=("$name" $command --)
     done
-    "$xprobe" idle --seconds "$idle_seconds" --settle-ms "$idle_settle_ms" "${idle_args[@]}" 2>>"$out/programs.log" |
-        sed "s/^/$run\t/" >>"$raw" || failed "the idle round"
+    "$xprobe" idle --seconds "$idle_seconds" --settle-ms "$idle_settle_ms" --read-icons "${idle_args[@]}" \
+        2>>"$out/programs.log" | sed "s/^/$run\t/" >>"$raw" || failed "the idle round"
 done
 
-report_args=(--raw "$raw" --runs "$runs" --idle-seconds "$idle_seconds" --keys "$keys" --results "$results"
+# What the desktop pays: the window alone on a server with a window manager and a panel, whose
+# taskbar shows its icon. The programs' own figures there are kept apart from the ones above.
+if command -v openbox >/dev/null && command -v tint2 >/dev/null; then
+    start_xvfb desktop
+    desktop_xvfb=$xvfb_pid
+    openbox --sm-disable >>"$out/desktop.log" 2>&1 &
+    started+=("$!")
+    wm_pid=$!
+    sleep 0.5
+    tint2 >>"$out/desktop.log" 2>&1 &
+    started+=("$!")
+    panel_pid=$!
+    sleep 1
+    if ! kill -0 "$wm_pid" 2>/dev/null || ! kill -0 "$panel_pid" 2>/dev/null; then
+        echo "whole_program.sh: openbox or tint2 did not stay up, see $out/desktop.log" >&2
+        exit 1
+    fi
+    desktop=("bare window|$baseline" "Qt icon timer|$baseline --icon-timer")
+    if [ -n "$millcalc" ]; then
+        desktop+=("millcalc|$millcalc")
+    fi
+    for run in $(seq "$desktop_runs"); do
+        echo "desktop round $run of $desktop_runs" >&2
+        for i in $(seq 0 $((${#desktop[@]} - 1))); do
+            IFS='|' read -r name command <<<"${desktop[$(((i + run) % ${#desktop[@]}))]}"
+            # shellcheck disable=SC2086
+            "$xprobe" idle --seconds "$idle_seconds" --settle-ms "$idle_settle_ms" --watch xserver "$desktop_xvfb" \
+                --watch wm "$wm_pid" --watch panel "$panel_pid" program $command 2>>"$out/programs.log" |
+                awk -F '\t' -v OFS='\t' -v run="$run" -v name="desktop:$name" \
+                    '{ print run, name, ($1 == "program" ? $2 : $1 "_cpu_pct"), $3 }' >>"$raw" ||
+                failed "$name on the desktop"
+        done
+    done
+else
+    notes+=("desktop: openbox or tint2 not installed, not measured")
+fi
+
+report_args=(--raw "$raw" --runs "$runs" --desktop-runs "$desktop_runs" --idle-seconds "$idle_seconds" --keys "$keys" --results "$results"
     --rss-settle-ms "$rss_settle_ms" --idle-settle-ms "$idle_settle_ms")
 for note in "${notes[@]}"; do
     report_args+=(--note "$note")
 done
 if [ -n "$core_json" ]; then
     report_args+=(--core-json "$core_json")
-fi
-if [ -n "$readme" ]; then
-    report_args+=(--readme "$readme")
 fi
 qt_version=$(pkg-config --modversion Qt6Core 2>/dev/null || echo unknown)
 cpu_model=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1)

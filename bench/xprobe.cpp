@@ -16,12 +16,16 @@
 //                 before the release (the clock is read on receipt of that damage event).
 //       Then it ends the program (SIGTERM) and waits for it.
 //
-//   xprobe idle [--seconds S] [--settle-ms N] NAME COMMAND [ARGS...] [-- NAME COMMAND ...]
+//   xprobe idle [--seconds S] [--settle-ms N] [--read-icons] [--watch LABEL PID]...
+//               NAME COMMAND [ARGS...] [-- NAME COMMAND ...]
 //       Starts every program, one after another, waits N ms (default 2000) after the last first
 //       frame, then for S seconds (default 10) counts each program's CPU time (utime + stime of
 //       /proc/PID/stat) and the PropertyNotify events that give its window a new _NET_WM_ICON.
 //       Prints "NAME<TAB>idle_cpu_pct<TAB>value" (percent of one core) and
-//       "NAME<TAB>icon_per_s<TAB>value", then ends them all.
+//       "NAME<TAB>icon_per_s<TAB>value", then ends them all. With --read-icons it reads each new
+//       icon back and prints "NAME<TAB>icon_values<TAB>count", the different values seen. Each
+//       --watch process (the X server, a window manager, a panel) is counted over the same
+//       interval and printed as "LABEL<TAB>idle_cpu_pct<TAB>value".
 //
 // The key-release test drives the calculator's layout at 96 dpi: it clicks strD and types "10",
 // clicks strVs and types "1", then alternately presses "1" and BackSpace there; the press is left
@@ -46,6 +50,7 @@
 #include <map>
 #include <optional>
 #include <poll.h>
+#include <set>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -208,6 +213,8 @@ public:
             const Clock::time_point now = Clock::now();
             if (event.type == CreateNotify && event.xcreatewindow.parent == m_root &&
                 !event.xcreatewindow.override_redirect && ownerPid(event.xcreatewindow.window) == program.pid) {
+                // A window manager maps the window inside its frame, out of the root's sight.
+                XSelectInput(m_display, event.xcreatewindow.window, StructureNotifyMask);
                 candidates[event.xcreatewindow.window] =
                     XDamageCreate(m_display, event.xcreatewindow.window, XDamageReportRawRectangles);
             } else if (event.type == MapNotify && program.window == 0 && candidates.count(event.xmap.window) != 0) {
@@ -222,6 +229,7 @@ public:
         }
         for (const auto& [window, damage] : candidates) {
             XDamageDestroy(m_display, damage);
+            XSelectInput(m_display, window, NoEventMask);
         }
         XSync(m_display, False);
         return program;
@@ -285,21 +293,32 @@ public:
     {
         double cpuPercent;
         double iconsPerSecond;
+        // Different _NET_WM_ICON values seen, when they were read.
+        std::size_t iconValues;
     };
 
-    std::vector<Idle> measureIdle(const std::vector<Program>& programs, double seconds)
+    // Counts, over `seconds`, the CPU time of the programs and of the other processes watched, and
+    // each program's icon changes. With readIcons, every new icon is read back from the server and
+    // told apart from the others; that costs the server work, so it stays off where the server's
+    // own CPU time is measured.
+    std::vector<Idle> measureIdle(const std::vector<Program>& programs, const std::vector<pid_t>& watched,
+                                  std::vector<double>& watchedPercent, double seconds, bool readIcons)
     {
         std::map<Window, std::size_t> index;
         std::vector<long> icons(programs.size(), 0);
-        std::vector<long> ticks(programs.size(), 0);
+        std::vector<std::set<std::vector<unsigned long>>> values(programs.size());
+        std::vector<pid_t> pids;
         for (std::size_t i = 0; i < programs.size(); ++i) {
             index[programs[i].window] = i;
             XSelectInput(m_display, programs[i].window, PropertyChangeMask);
+            pids.push_back(programs[i].pid);
         }
+        pids.insert(pids.end(), watched.begin(), watched.end());
         XSync(m_display, False);
         const auto start = Clock::now();
-        for (std::size_t i = 0; i < programs.size(); ++i) {
-            ticks[i] = cpuTicks(programs[i].pid);
+        std::vector<long> ticks;
+        for (const pid_t pid : pids) {
+            ticks.push_back(cpuTicks(pid));
         }
         const auto deadline =
             start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
@@ -310,17 +329,24 @@ public:
                 const auto it = index.find(event.xproperty.window);
                 if (it != index.end()) {
                     ++icons[it->second];
+                    if (readIcons) {
+                        values[it->second].insert(iconValue(event.xproperty.window));
+                    }
                 }
             }
         }
-        std::vector<Idle> result;
         const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
         const double tick = static_cast<double>(sysconf(_SC_CLK_TCK));
+        std::vector<double> percent;
+        for (std::size_t i = 0; i < pids.size(); ++i) {
+            percent.push_back(100 * static_cast<double>(cpuTicks(pids[i]) - ticks[i]) / tick / elapsed);
+        }
+        std::vector<Idle> result;
         for (std::size_t i = 0; i < programs.size(); ++i) {
-            const double cpu = static_cast<double>(cpuTicks(programs[i].pid) - ticks[i]) / tick;
-            result.push_back({100 * cpu / elapsed, static_cast<double>(icons[i]) / elapsed});
+            result.push_back({percent[i], static_cast<double>(icons[i]) / elapsed, values[i].size()});
             XSelectInput(m_display, programs[i].window, NoEventMask);
         }
+        watchedPercent.assign(percent.begin() + static_cast<long>(programs.size()), percent.end());
         return result;
     }
 
@@ -364,6 +390,28 @@ public:
     }
 
 private:
+    // The window's _NET_WM_ICON as the server holds it now.
+    std::vector<unsigned long> iconValue(Window window)
+    {
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0;
+        unsigned long after = 0;
+        unsigned char* data = nullptr;
+        std::vector<unsigned long> value;
+        if (XGetWindowProperty(m_display, window, m_netWmIcon, 0, 1 << 20, False, XA_CARDINAL, &type, &format, &count,
+                               &after, &data) == Success &&
+            data != nullptr) {
+            // Xlib hands 32-bit items over as longs.
+            const auto* items = reinterpret_cast<const unsigned long*>(data);
+            value.assign(items, items + count);
+        }
+        if (data != nullptr) {
+            XFree(data);
+        }
+        return value;
+    }
+
     bool nextEvent(XEvent& event, Clock::time_point deadline)
     {
         while (XPending(m_display) == 0) {
@@ -459,6 +507,9 @@ struct Options
     int settleMs = -1;
     int keys = 0;
     double seconds = 10;
+    bool readIcons = false;
+    // --watch LABEL PID, in order.
+    std::vector<std::pair<std::string, pid_t>> watched;
 };
 
 // Reads the leading options; returns the index of the first argument after them.
@@ -468,7 +519,16 @@ int readOptions(int argc, char** argv, int first, Options& options)
     for (; i + 1 < argc && std::strncmp(argv[i], "--", 2) == 0 && argv[i][2] != '\0'; i += 2) {
         const std::string option = argv[i];
         const char* value = argv[i + 1];
-        if (option == "--settle-ms") {
+        if (option == "--read-icons") {
+            options.readIcons = true;
+            --i;
+        } else if (option == "--watch") {
+            if (i + 2 >= argc) {
+                fail("--watch needs a label and a process id");
+            }
+            options.watched.emplace_back(value, static_cast<pid_t>(std::atoi(argv[i + 2])));
+            ++i;
+        } else if (option == "--settle-ms") {
             options.settleMs = std::atoi(value);
         } else if (option == "--keys") {
             options.keys = std::atoi(value);
@@ -529,10 +589,23 @@ int idle(int argc, char** argv)
         programs.push_back(probe.launch(name, command));
     }
     probe.settle(milliseconds(options.settleMs < 0 ? 2000 : options.settleMs));
-    const std::vector<Probe::Idle> figures = probe.measureIdle(programs, options.seconds);
+    std::vector<pid_t> watched;
+    for (const auto& [label, pid] : options.watched) {
+        watched.push_back(pid);
+    }
+    std::vector<double> watchedPercent;
+    const std::vector<Probe::Idle> figures =
+        probe.measureIdle(programs, watched, watchedPercent, options.seconds, options.readIcons);
     for (std::size_t p = 0; p < programs.size(); ++p) {
-        std::printf("%s\tidle_cpu_pct\t%.3f\n%s\ticon_per_s\t%.2f\n", programs[p].name.c_str(), figures[p].cpuPercent,
-                    programs[p].name.c_str(), figures[p].iconsPerSecond);
+        const char* name = programs[p].name.c_str();
+        std::printf("%s\tidle_cpu_pct\t%.3f\n%s\ticon_per_s\t%.2f\n", name, figures[p].cpuPercent, name,
+                    figures[p].iconsPerSecond);
+        if (options.readIcons) {
+            std::printf("%s\ticon_values\t%zu\n", name, figures[p].iconValues);
+        }
+    }
+    for (std::size_t w = 0; w < watched.size(); ++w) {
+        std::printf("%s\tidle_cpu_pct\t%.3f\n", options.watched[w].first.c_str(), watchedPercent[w]);
     }
     for (const Probe::Program& program : programs) {
         probe.end(program);
@@ -553,6 +626,7 @@ int main(int argc, char** argv)
     }
     std::fprintf(stderr,
                  "usage: xprobe start [--settle-ms N] [--keys N] -- COMMAND [ARGS...]\n"
-                 "       xprobe idle [--seconds S] [--settle-ms N] NAME COMMAND [ARGS...] [-- NAME ...]\n");
+                 "       xprobe idle [--seconds S] [--settle-ms N] [--read-icons] [--watch LABEL PID]...\n"
+                 "                   NAME COMMAND [ARGS...] [-- NAME ...]\n");
     return 2;
 }

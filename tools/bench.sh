@@ -1,9 +1,9 @@
 # SPDX-License-Identifier: MIT
 # shellcheck shell=bash
 # `./dev bench [--quick]` (sourced by ./dev): the core's micro-benchmarks, then the whole-program
-# comparison of bench/whole_program.sh. A full run writes bench/results.md and the table in
-# README.md; a quick one (3 rounds instead of 15) writes only into the build tree. `./dev test`
-# runs neither: its ctest label `bench` only runs each part once, quickly.
+# comparison of bench/whole_program.sh. A full run writes bench/results.md; a quick one (3 rounds
+# instead of 15) writes only into the build tree. `./dev test` runs neither: its ctest label
+# `bench` only runs each part once, quickly.
 
 cmd_bench() {
     local mode=full
@@ -30,7 +30,7 @@ cmd_bench() {
         args+=(--millcalc "$(build_dir dev)/ui/millcalc")
     fi
     if [ $mode = full ]; then
-        args+=(--results "$ROOT/bench/results.md" --readme "$ROOT/README.md")
+        args+=(--results "$ROOT/bench/results.md")
     else
         args+=(--quick)
     fi
