@@ -17,8 +17,12 @@ void CuttingDataModel::ApplyEdit(Field field)
 {
     const FieldState typed = m_view.ReadField(field);
     const FieldState cleaned = CheckInputErr(typed.text, typed.caret);
-    m_view.SetFieldText(field, cleaned.text);
-    m_view.SetFieldCaret(field, cleaned.caret);
+    // Writing back a text that cleaning left alone would collapse the user's selection, so that
+    // typing over it would insert instead of replace.
+    if (cleaned.text != typed.text) {
+        m_view.SetFieldText(field, cleaned.text);
+        m_view.SetFieldCaret(field, cleaned.caret);
+    }
     storeTypedValue(field, m_view.ReadField(field).text);
 
     switch (field) {

@@ -12,6 +12,13 @@ bool isDigit(char16_t ch)
     return ch >= u'0' && ch <= u'9';
 }
 
+// The Russian layout puts "ю" and "б" on the keys that carry "." and "," in a Latin one: a user
+// who forgot to switch layouts still means a decimal separator.
+bool isSeparator(char16_t ch)
+{
+    return ch == u',' || ch == u'.' || ch == u'\u044E' || ch == u'\u042E' || ch == u'\u0431' || ch == u'\u0411';
+}
+
 // Where a trailing "E+<digits>" or "E-<digits>" starts, or npos.
 std::size_t exponentStart(std::u16string_view text)
 {
@@ -38,7 +45,7 @@ FieldState CheckInputErr(std::u16string_view text, std::size_t caret)
             if (isDigit(ch)) {
                 cleaned.text.push_back(ch);
                 digitSeen = true;
-            } else if (ch == u',' || ch == u'.') {
+            } else if (isSeparator(ch)) {
                 if (!separatorSeen) {
                     cleaned.text.push_back(u'.');
                 }

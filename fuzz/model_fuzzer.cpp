@@ -127,7 +127,7 @@ public:
         m_model.ApplyEdit(field);
 
         const CuttingData& after = m_model.data();
-        checkCalls(field, cleaned, after);
+        checkCalls(field, typed, cleaned, after);
         checkValue(field, cleaned.text, before, after);
         for (const Field each : kFields) {
             const float value = after.quantity(each);
@@ -147,20 +147,25 @@ public:
     }
 
 private:
-    // ReadField, SetFieldText, SetFieldCaret and ReadField of the edited field; the derived texts,
-    // speed pair before feed pair; then the indicators in their fixed order.
-    void checkCalls(Field field, const FieldState& cleaned, const CuttingData& after)
+    // ReadField of the edited field; SetFieldText and SetFieldCaret only when cleaning changed the
+    // text (writing it back would collapse a selection); ReadField again; the derived texts, speed
+    // pair before feed pair; then the indicators in their fixed order.
+    void checkCalls(Field field, const FieldState& typed, const FieldState& cleaned, const CuttingData& after)
     {
         const auto& calls = m_view.calls;
-        require(calls.size() >= 4, "an edit reads, cleans and re-reads its field");
+        const bool cleans = cleaned.text != typed.text;
+        std::size_t i = cleans ? 4 : 2;
+        require(calls.size() >= i, "an edit reads, cleans and re-reads its field");
         const ViewCall read {.kind = ViewCall::Kind::ReadField, .field = field};
         require(calls[0] == read, "an edit first reads its field");
-        require(calls[1] == ViewCall {.kind = ViewCall::Kind::SetFieldText, .field = field, .text = cleaned.text},
-                "then writes back the cleaned text");
-        require(calls[2] == ViewCall {.kind = ViewCall::Kind::SetFieldCaret, .field = field, .position = cleaned.caret},
-                "then puts the caret back");
-        require(calls[3] == read, "then reads the field again");
-        std::size_t i = 4;
+        if (cleans) {
+            require(calls[1] == ViewCall {.kind = ViewCall::Kind::SetFieldText, .field = field, .text = cleaned.text},
+                    "then writes back the cleaned text");
+            require(calls[2] ==
+                        ViewCall {.kind = ViewCall::Kind::SetFieldCaret, .field = field, .position = cleaned.caret},
+                    "then puts the caret back");
+        }
+        require(calls[i - 1] == read, "then reads the field again");
         bool speedWritten = false;
         bool feedWritten = false;
         for (; i < calls.size() && calls[i].kind == ViewCall::Kind::SetFieldText; ++i) {

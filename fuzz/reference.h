@@ -57,9 +57,10 @@ inline bool isDigit(char16_t ch)
     return ch >= u'0' && ch <= u'9';
 }
 
+// A period, a comma, or the Russian layout's letters on those keys ("ю", "Ю", "б", "Б").
 inline bool isSeparator(char16_t ch)
 {
-    return ch == u',' || ch == u'.';
+    return std::u16string_view(u".,\u044E\u042E\u0431\u0411").find(ch) != std::u16string_view::npos;
 }
 
 // The input's ASCII digits in order, a period where the first separator stood. A trailing

@@ -45,12 +45,13 @@ std::u16string asciiDigits(std::u16string_view text)
     return digits;
 }
 
-// Whether every unit of cleaned stands in text in the same order, a period also for a comma.
+// Whether every unit of cleaned stands in text in the same order, a period also for another
+// separator.
 bool keepsOrder(std::u16string_view text, std::u16string_view cleaned)
 {
     std::size_t j = 0;
     for (std::size_t i = 0; i < text.size() && j < cleaned.size(); ++i) {
-        if (text[i] == cleaned[j] || (text[i] == u',' && cleaned[j] == u'.')) {
+        if (text[i] == cleaned[j] || (reference::isSeparator(text[i]) && cleaned[j] == u'.')) {
             ++j;
         }
     }

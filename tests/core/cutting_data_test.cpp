@@ -45,17 +45,15 @@ protected:
 
 TEST_F(CuttingDataTest, SpeedThenFeedFromTypedCuttingSpeed)
 {
-    EXPECT_THAT(type(Field::D, u"10"),
-                ElementsAre("ReadField D", "SetFieldText D 10", "SetFieldCaret D 2", "ReadField D"));
+    EXPECT_THAT(type(Field::D, u"10"), ElementsAre("ReadField D", "ReadField D"));
     EXPECT_THAT(type(Field::Vs, u"100"),
-                ElementsAre("ReadField Vs", "SetFieldText Vs 100", "SetFieldCaret Vs 3", "ReadField Vs",
-                            "SetFieldText S 3183.098", "SetIndicator ImVs manual", "SetIndicator ImS auto"));
+                ElementsAre("ReadField Vs", "ReadField Vs", "SetFieldText S 3183.098", "SetIndicator ImVs manual",
+                            "SetIndicator ImS auto"));
     EXPECT_EQ(data().S, toSingle(100000 / (10 * kPi)));
     type(Field::N, u"4");
     EXPECT_THAT(type(Field::Fz, u"0.1"),
-                ElementsAre("ReadField Fz", "SetFieldText Fz 0.1", "SetFieldCaret Fz 3", "ReadField Fz",
-                            "SetFieldText F 1273.239", "SetIndicator ImVs manual", "SetIndicator ImS auto",
-                            "SetIndicator ImFz manual", "SetIndicator ImF auto"));
+                ElementsAre("ReadField Fz", "ReadField Fz", "SetFieldText F 1273.239", "SetIndicator ImVs manual",
+                            "SetIndicator ImS auto", "SetIndicator ImFz manual", "SetIndicator ImF auto"));
     // From the stored S, not from its display.
     EXPECT_EQ(data().F, toSingle((double {data().S} * 4) * double {0.1f}));
     EXPECT_FALSE(data().VsAuto);
@@ -66,8 +64,8 @@ TEST_F(CuttingDataTest, CuttingSpeedAndFeedPerToothFromTypedMachineSettings)
 {
     type(Field::D, u"10");
     EXPECT_THAT(type(Field::S, u"1000"),
-                ElementsAre("ReadField S", "SetFieldText S 1000", "SetFieldCaret S 4", "ReadField S",
-                            "SetFieldText Vs 31.415", "SetIndicator ImVs auto", "SetIndicator ImS manual"));
+                ElementsAre("ReadField S", "ReadField S", "SetFieldText Vs 31.415", "SetIndicator ImVs auto",
+                            "SetIndicator ImS manual"));
     EXPECT_TRUE(data().VsAuto);
     type(Field::N, u"4");
     type(Field::F, u"800");
@@ -88,12 +86,9 @@ TEST_F(CuttingDataTest, TruncationWorksOnTheStoredValue)
 
 TEST_F(CuttingDataTest, NothingIsDerivedUntilEveryInputIsPresent)
 {
-    EXPECT_THAT(type(Field::Vs, u"100"),
-                ElementsAre("ReadField Vs", "SetFieldText Vs 100", "SetFieldCaret Vs 3", "ReadField Vs",
-                            "SetIndicator ImVs manual"));
+    EXPECT_THAT(type(Field::Vs, u"100"), ElementsAre("ReadField Vs", "ReadField Vs", "SetIndicator ImVs manual"));
     EXPECT_THAT(type(Field::Fz, u"0.1"),
-                ElementsAre("ReadField Fz", "SetFieldText Fz 0.1", "SetFieldCaret Fz 3", "ReadField Fz",
-                            "SetIndicator ImVs manual", "SetIndicator ImFz manual"));
+                ElementsAre("ReadField Fz", "ReadField Fz", "SetIndicator ImVs manual", "SetIndicator ImFz manual"));
     EXPECT_EQ(shown(Field::S), "");
     EXPECT_EQ(shown(Field::F), "");
     EXPECT_FALSE(view.picture(Indicator::S).has_value());
@@ -104,8 +99,7 @@ TEST_F(CuttingDataTest, ClearingAFieldKeepsWhatWasDerivedFromIt)
     type(Field::D, u"10");
     type(Field::Vs, u"100");
     EXPECT_THAT(type(Field::D, u""),
-                ElementsAre("ReadField D", "SetFieldText D ", "SetFieldCaret D 0", "ReadField D",
-                            "SetIndicator ImVs manual", "SetIndicator ImS auto"));
+                ElementsAre("ReadField D", "ReadField D", "SetIndicator ImVs manual", "SetIndicator ImS auto"));
     EXPECT_EQ(data().D, 0.0f);
     EXPECT_EQ(shown(Field::S), "3183.098");
     type(Field::Vs, u"200");
@@ -120,8 +114,8 @@ TEST_F(CuttingDataTest, EditingDiameterFollowsTheGivenMemberOfTheSpeedPair)
     EXPECT_EQ(shown(Field::S), "1591.549");
     type(Field::S, u"1000");
     EXPECT_THAT(type(Field::D, u"10"),
-                ElementsAre("ReadField D", "SetFieldText D 10", "SetFieldCaret D 2", "ReadField D",
-                            "SetFieldText Vs 31.415", "SetIndicator ImVs auto", "SetIndicator ImS manual"));
+                ElementsAre("ReadField D", "ReadField D", "SetFieldText Vs 31.415", "SetIndicator ImVs auto",
+                            "SetIndicator ImS manual"));
 }
 
 // A new diameter changes S, and the feed follows the new S whichever member of its pair is given.
@@ -132,9 +126,9 @@ TEST_F(CuttingDataTest, EditingDiameterRecomputesTheFeedPair)
     type(Field::N, u"4");
     type(Field::Fz, u"0.1");
     EXPECT_THAT(type(Field::D, u"20"),
-                ElementsAre("ReadField D", "SetFieldText D 20", "SetFieldCaret D 2", "ReadField D",
-                            "SetFieldText S 1591.549", "SetFieldText F 636.619", "SetIndicator ImVs manual",
-                            "SetIndicator ImS auto", "SetIndicator ImFz manual", "SetIndicator ImF auto"));
+                ElementsAre("ReadField D", "ReadField D", "SetFieldText S 1591.549", "SetFieldText F 636.619",
+                            "SetIndicator ImVs manual", "SetIndicator ImS auto", "SetIndicator ImFz manual",
+                            "SetIndicator ImF auto"));
     EXPECT_EQ(data().F, toSingle((double {data().S} * 4) * double {0.1f}));
     type(Field::F, u"800");
     type(Field::D, u"10");
@@ -153,6 +147,20 @@ TEST_F(CuttingDataTest, SanitiserCleansTheFieldAndPutsTheCaretBack)
     EXPECT_EQ(view.state(Field::D).caret, 2u);
 }
 
+// Writing the field back would collapse a selection (Tab's select-all, Ctrl+A, Shift+arrows), and
+// typing would then insert in front of the old value instead of replacing it.
+TEST_F(CuttingDataTest, ReleaseThatCleansNothingLeavesTheFieldAlone)
+{
+    view.state(Field::Vs) = {u"12.5", 1};
+    EXPECT_THAT(release(Field::Vs), ElementsAre("ReadField Vs", "ReadField Vs", "SetIndicator ImVs manual"));
+    EXPECT_EQ(data().Vs, 12.5f);
+
+    view.state(Field::Vs) = {u"12.5.", 5};
+    EXPECT_THAT(release(Field::Vs),
+                ElementsAre("ReadField Vs", "SetFieldText Vs 12.5", "SetFieldCaret Vs 4", "ReadField Vs",
+                            "SetIndicator ImVs manual"));
+}
+
 // A typed S or F stays the given member even while its derivation still lacks an input; before,
 // a later edit derived it and overwrote what the user typed.
 TEST_F(CuttingDataTest, TypedFeedPerMinuteIsNeverOverwritten)
@@ -165,17 +173,15 @@ TEST_F(CuttingDataTest, TypedFeedPerMinuteIsNeverOverwritten)
     type(Field::F, u"500");
     EXPECT_TRUE(data().FzAuto);
     EXPECT_THAT(type(Field::S, u"2000"),
-                ElementsAre("ReadField S", "SetFieldText S 2000", "SetFieldCaret S 4", "ReadField S",
-                            "SetFieldText Vs 62.831", "SetFieldText Fz 0.062", "SetIndicator ImVs auto",
-                            "SetIndicator ImS manual", "SetIndicator ImFz auto", "SetIndicator ImF manual"));
+                ElementsAre("ReadField S", "ReadField S", "SetFieldText Vs 62.831", "SetFieldText Fz 0.062",
+                            "SetIndicator ImVs auto", "SetIndicator ImS manual", "SetIndicator ImFz auto",
+                            "SetIndicator ImF manual"));
     EXPECT_EQ(shown(Field::F), "500");
 }
 
 TEST_F(CuttingDataTest, TypedSpindleSpeedShowsTheHandBeforeDiameterIsKnown)
 {
-    EXPECT_THAT(type(Field::S, u"1000"),
-                ElementsAre("ReadField S", "SetFieldText S 1000", "SetFieldCaret S 4", "ReadField S",
-                            "SetIndicator ImS manual"));
+    EXPECT_THAT(type(Field::S, u"1000"), ElementsAre("ReadField S", "ReadField S", "SetIndicator ImS manual"));
     type(Field::D, u"10");
     EXPECT_EQ(shown(Field::Vs), "31.415");
     EXPECT_EQ(view.picture(Indicator::Vs), Picture::Auto);
@@ -187,8 +193,8 @@ TEST_F(CuttingDataTest, ToolEditsRefreshThePictures)
     type(Field::S, u"1000");
     type(Field::Fz, u"0.1");
     EXPECT_THAT(type(Field::N, u"4"),
-                ElementsAre("ReadField N", "SetFieldText N 4", "SetFieldCaret N 1", "ReadField N", "SetFieldText F 400",
-                            "SetIndicator ImS manual", "SetIndicator ImFz manual", "SetIndicator ImF auto"));
+                ElementsAre("ReadField N", "ReadField N", "SetFieldText F 400", "SetIndicator ImS manual",
+                            "SetIndicator ImFz manual", "SetIndicator ImF auto"));
 }
 
 // Re-reading a truncated display used to shave a derived value on every key release.
@@ -198,8 +204,8 @@ TEST_F(CuttingDataTest, KeyReleaseInADerivedFieldKeepsItsFullPrecision)
     type(Field::Vs, u"100");
     const float s = data().S;
     EXPECT_THAT(release(Field::S),
-                ElementsAre("ReadField S", "SetFieldText S 3183.098", "SetFieldCaret S 8", "ReadField S",
-                            "SetFieldText Vs 100", "SetIndicator ImVs auto", "SetIndicator ImS manual"));
+                ElementsAre("ReadField S", "ReadField S", "SetFieldText Vs 100", "SetIndicator ImVs auto",
+                            "SetIndicator ImS manual"));
     EXPECT_EQ(data().S, s);
     EXPECT_TRUE(data().VsAuto);
 
@@ -265,9 +271,7 @@ TEST_F(CuttingDataTest, IndicatorOfAZeroQuantityKeepsItsPicture)
 {
     type(Field::D, u"10");
     type(Field::Vs, u"100");
-    EXPECT_THAT(
-        type(Field::Vs, u""),
-        ElementsAre("ReadField Vs", "SetFieldText Vs ", "SetFieldCaret Vs 0", "ReadField Vs", "SetIndicator ImS auto"));
+    EXPECT_THAT(type(Field::Vs, u""), ElementsAre("ReadField Vs", "ReadField Vs", "SetIndicator ImS auto"));
     EXPECT_EQ(view.picture(Indicator::Vs), Picture::Manual);
 }
 
