@@ -12,8 +12,10 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPalette>
 
+#include <algorithm>
 #include <limits>
 
 namespace millcalc::ui {
@@ -72,6 +74,10 @@ FrmMain::FrmMain(QWidget* parent)
     m_view = std::make_unique<FieldView>(m_fields, m_indicators);
     m_model = std::make_unique<CuttingDataModel>(*m_view);
     m_animation = new IconAnimation(this);
+    // textEdited comes only from the user (typing, pasting, dropping, undo), never from setText.
+    for (std::size_t i = 0; i < m_fields.size(); ++i) {
+        connect(m_fields[i], &QLineEdit::textEdited, this, [this, i] { textEdited(kFields[i]); });
+    }
 }
 
 FrmMain::~FrmMain() = default;
@@ -168,16 +174,61 @@ void FrmMain::buildControls()
     }
 }
 
+void FrmMain::applyEdit(Field field)
+{
+    m_model->ApplyEdit(field);
+    m_view->DescribeFields(m_model->data());
+}
+
+// A mouse edit (middle-click paste, the context menu, a drop) is followed by no key release in its
+// field, so it runs the edit itself. A keyboard edit leaves it to the release that follows.
+void FrmMain::textEdited(Field field)
+{
+    const std::size_t i = indexOf(field);
+    if (m_keyDown[i] || m_editQueued[i]) {
+        return;
+    }
+    m_editQueued[i] = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this, i] {
+            if (m_editQueued[i]) {
+                m_editQueued[i] = false;
+                applyEdit(kFields[i]);
+            }
+        },
+        Qt::QueuedConnection);
+}
+
 bool FrmMain::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyRelease) {
-        for (std::size_t i = 0; i < m_fields.size(); ++i) {
-            if (watched == m_fields[i]) {
-                m_model->ApplyEdit(kFields[i]);
-                m_view->DescribeFields(m_model->data());
-                break;
-            }
+    const auto found = std::find(m_fields.begin(), m_fields.end(), watched);
+    if (found == m_fields.end()) {
+        return QWidget::eventFilter(watched, event);
+    }
+    const auto i = static_cast<std::size_t>(found - m_fields.begin());
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        m_keyDown[i] = true;
+        break;
+    case QEvent::KeyRelease:
+        m_keyDown[i] = false;
+        m_editQueued[i] = false;
+        applyEdit(kFields[i]);
+        break;
+    case QEvent::FocusOut:
+        // The release of a key held now goes to whatever has the focus next.
+        m_keyDown[i] = false;
+        break;
+    case QEvent::MouseButtonDblClick:
+        // A double click takes the whole number, not just the digits on one side of the point.
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+            (*found)->selectAll();
+            return true;
         }
+        break;
+    default:
+        break;
     }
     return QWidget::eventFilter(watched, event);
 }
