@@ -221,8 +221,10 @@ bool FrmMain::eventFilter(QObject* watched, QEvent* event)
         m_keyDown[i] = false;
         break;
     case QEvent::MouseButtonDblClick:
-        // A double click takes the whole number, not just the digits on one side of the point.
+        // A double click takes the whole number, not just the digits on one side of the point. The
+        // field handles the click first, so that a third click still counts as a triple click.
         if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+            watched->event(event);
             (*found)->selectAll();
             return true;
         }
