@@ -237,13 +237,10 @@ int main(int argc, char* argv[])
         }
     }
 
-    // The window still calculates: D = 10 and Vs = 100 typed for real into emptied fields. (A
-    // keyboard selection collapses when its key is released, so Ctrl+A cannot empty them.)
+    // The window still calculates: D = 10 and Vs = 100 typed for real over the whole text.
     const auto typeInto = [&](const char* name, std::initializer_list<unsigned long> keys) {
-        auto* field = window.findChild<QLineEdit*>(QString::fromLatin1(name));
-        field->clear();
-        field->setFocus();
-        bool ok = true;
+        window.findChild<QLineEdit*>(QString::fromLatin1(name))->setFocus();
+        bool ok = keyboard.tap(XK_a, {XK_Control_L});
         for (const unsigned long key : keys) {
             ok = ok && keyboard.tap(key);
         }

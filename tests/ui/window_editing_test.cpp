@@ -209,7 +209,9 @@ void WindowEditingTest::textChangedWithoutKeyWaitsForRelease()
     strD->setFocus();
     QGuiApplication::clipboard()->setText(QStringLiteral("2a5"));
     QTest::keyPress(strD, Qt::Key_V, Qt::ControlModifier);
-    // The paste has happened on the press; nothing is cleaned or stored before the release.
+    QCoreApplication::processEvents();
+    // The paste has happened on the press; nothing is cleaned or stored before the release, which
+    // alone runs a keyboard edit.
     QCOMPARE(strD->text(), QStringLiteral("2a5"));
     QCOMPARE(m_window->data().D, 0.0F);
     QTest::keyRelease(strD, Qt::Key_V, Qt::ControlModifier);

@@ -1,0 +1,155 @@
+# SPDX-License-Identifier: MIT
+"""Editing gestures on a real X server, with the X keyboard and mouse (xdotool): Tab into a field and
+type, Ctrl+A then type, paste or Delete, Shift+Left, a double click, a middle-click paste and the
+context menu's Paste, and the period key of the Russian layout. Fields are read back as a screen
+reader reads them.
+
+Usage: x11_editing_test.py PATH_TO_MILLCALC"""
+
+import subprocess
+import sys
+import time
+
+import desktop_session as session
+
+# The fields by the accessible name they carry, their caption.
+FIELDS = {
+    "D": "Диаметр фрезы", "N": "Кол-во зубьев", "Fz": "Подача на зуб",
+    "Vs": "Скорость резания", "S": "Обороты шпинделя", "F": "Подача минутная",
+}
+# On a pc105 keyboard the key right of "," and "m": "." in a Latin layout, "ю" in the Russian one.
+PERIOD_KEYCODE = "60"
+
+
+def xdotool(*args):
+    session.run("xdotool", *args)
+
+
+def keys(*names):
+    xdotool("key", "--delay", "20", *names)
+
+
+def type_text(text):
+    xdotool("type", "--delay", "20", text)
+
+
+class Window:
+    def __init__(self, Atspi, app):
+        self.Atspi = Atspi
+        self.nodes = {}
+        for node in session.descendants(app):
+            if node.get_role() == Atspi.Role.TEXT:
+                self.nodes[node.get_name()] = node
+        missing = set(FIELDS.values()) - set(self.nodes)
+        assert not missing, f"fields not found: {missing}"
+        self.app = app
+
+    def texts(self):
+        return {field: self.Atspi.Text.get_text(self.nodes[name], 0, -1) for field, name in FIELDS.items()}
+
+    def centre(self, field):
+        box = self.nodes[FIELDS[field]].get_extents(self.Atspi.CoordType.SCREEN)
+        return box.x + box.width // 2, box.y + box.height // 2
+
+    def click(self, field, button="1", repeat=1):
+        x, y = self.centre(field)
+        if repeat > 1:
+            # Clear of the toolkit's double-click interval, so the click before does not count.
+            time.sleep(0.5)
+        xdotool("mousemove", str(x), str(y), "click", "--repeat", str(repeat), "--delay", "80", button)
+
+    def expect(self, what, **expected):
+        """Waits until the named fields show the texts given; the others are not looked at."""
+        def settled():
+            texts = self.texts()
+            return texts if all(texts[field] == text for field, text in expected.items()) else None
+
+        try:
+            session.wait_for(what, settled, timeout=5)
+        except AssertionError:
+            print(f"{what}: fields seen: {self.texts()}, expected {expected}")
+            raise
+        print(f"ok: {what}")
+
+
+def visible_windows(pid):
+    return subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid), ""],
+                          capture_output=True, text=True, timeout=10).stdout.split()
+
+
+def main():
+    session.require_private_display()
+    binary = sys.argv[1]
+    with session.accessibility_bus() as env, session.calculator(binary, env) as (process, window_id):
+        xdotool("windowfocus", "--sync", window_id)
+        Atspi = session.atspi()
+        window = Window(Atspi, session.application(Atspi, process.pid))
+
+        for chunk in ("10", "Tab", "4", "Tab", "0.1", "Tab", "100", "Tab"):
+            keys("Tab") if chunk == "Tab" else type_text(chunk)
+        window.expect("the worked example", D="10", N="4", Fz="0.1", Vs="100", S="3183.098", F="1273.239")
+
+        # Focus is in strS; on through strF to strD, then a new value typed into each field Tab lands in.
+        keys("Tab", "Tab")
+        for chunk in ("20", "Tab", "2", "Tab", "0.2", "Tab", "50", "Tab", "1000", "Tab", "800"):
+            keys("Tab") if chunk == "Tab" else type_text(chunk)
+        window.expect("values typed after Tab replace the old ones",
+                      D="20", N="2", Fz="0.4", Vs="62.831", S="1000", F="800")
+
+        window.click("D")
+        keys("ctrl+a")
+        type_text("10")
+        window.expect("Ctrl+A, then typing", D="10", Vs="31.415")
+        window.click("S")
+        keys("ctrl+a", "ctrl+c")
+        window.click("D")
+        keys("ctrl+a", "ctrl+v")
+        window.expect("Ctrl+A, then Ctrl+V", D="1000", Vs="3141.592")
+        keys("ctrl+a")
+        type_text("10")
+        window.click("Fz")
+        keys("ctrl+a", "Delete")
+        window.expect("Ctrl+A, then Delete", D="10", Fz="", F="800")
+
+        window.click("S")
+        keys("End", "shift+Left", "shift+Left", "shift+Left")
+        type_text("5")
+        window.expect("Shift+Left three times, then typing", S="15", Vs="0.471")
+
+        window.click("S", repeat=2)
+        type_text("2000")
+        window.expect("a double click, then typing", S="2000", Vs="62.831")
+
+        # The double click in strS puts 2000 into the primary selection; the middle click pastes it.
+        window.click("Vs")
+        keys("ctrl+a", "Delete")
+        window.click("S", repeat=2)
+        window.click("Vs", button="2")
+        window.expect("a middle-click paste, computed with no key", Vs="2000", S="63661.98")
+
+        # The clipboard still holds 1000. The toolkit does not show its popup menus to AT-SPI, so the
+        # entry is chosen by its mnemonic: the key goes to the menu, and the result must be there
+        # while the key is still down, before any release reaches the field.
+        window.click("Vs", repeat=2)
+        window.click("Vs", button="3")
+        session.wait_for("the context menu", lambda: len(visible_windows(process.pid)) > 1)
+        xdotool("keydown", "p")
+        try:
+            window.expect("the context menu's Paste, computed before any key release", Vs="1000", S="31830.99")
+        finally:
+            xdotool("keyup", "p")
+
+        window.click("S", repeat=2)
+        type_text("1000")
+        window.click("N", repeat=2)
+        type_text("4")
+        # The X server is this test's own, so the layout need not be put back.
+        session.run("setxkbmap", "ru")
+        window.click("Fz", repeat=2)
+        keys("0", PERIOD_KEYCODE, "1")
+        window.expect("the period key of the Russian layout", Fz="0.1", F="400")
+    print("ok")
+
+
+if __name__ == "__main__":
+    main()
