@@ -116,6 +116,9 @@ void WindowEditingTest::workedExample()
     type(edit("strD"), QStringLiteral("10"));
     type(edit("strVs"), QStringLiteral("100"));
     QCOMPARE(edit("strS")->text(), QStringLiteral("3183.098"));
+    // The text a derivation writes is no edit of strS: S stays the derived member.
+    QCoreApplication::processEvents();
+    QVERIFY(!m_window->data().VsAuto);
     type(edit("strN"), QStringLiteral("4"));
     type(edit("strFz"), QStringLiteral("0.1"));
     QCOMPARE(edit("strF")->text(), QStringLiteral("1273.239"));
@@ -363,6 +366,9 @@ void WindowEditingTest::doubleClickSelectsWholeNumber()
     type(edit("strVs"), QStringLiteral("100"));
     // The text is centred: the middle of the field is at the point of 3183.098.
     QTest::mouseDClick(strS, Qt::LeftButton, Qt::NoModifier, strS->rect().center());
+    QCOMPARE(strS->selectedText(), QStringLiteral("3183.098"));
+    // A third click at once is a triple click, which keeps the whole text selected.
+    QTest::mouseClick(strS, Qt::LeftButton, Qt::NoModifier, strS->rect().center());
     QCOMPARE(strS->selectedText(), QStringLiteral("3183.098"));
     QTest::keyClicks(strS, QStringLiteral("2000"));
     QCOMPARE(strS->text(), QStringLiteral("2000"));
