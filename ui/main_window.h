@@ -5,8 +5,8 @@
 // The window is built in code from the geometry table in layout.h. It owns the CuttingData (through
 // the core's CuttingDataModel) and carries the core's View out on its line edits and indicator
 // labels (FieldView, field_view.h). Every key release in a field, and every edit made there with
-// the mouse, runs ApplyEdit for that field; the icon animation (icon_animation.h) and the feedback box behind the
-// credit label (feedback_box.h) are units of their own.
+// the mouse, runs ApplyEdit for that field; the icon animation (icon_animation.h) and the feedback
+// box behind the credit label (feedback_box.h) are units of their own.
 //
 // The calculator's own names (FrmMain, CuttingData, ApplyEdit, strD, ImVs, IconFrame) are kept as
 // the domain spells them; everything else follows Qt style.
