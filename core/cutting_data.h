@@ -5,10 +5,10 @@
 // CuttingData holds one milling set-up: the tool (D, N) and two linked pairs, cutting speed Vs and
 // spindle speed S (through D), feed per tooth Fz and feed per minute F (through S and N). In each
 // pair the user types one member and the other is derived; VsAuto and FzAuto remember which one is
-// derived. CuttingDataModel::ApplyEdit runs on every key release in a field: it cleans the field
-// (CheckInputErr, sanitiser.h), reads its number (ReadValue, formatting.h), and re-derives what
-// follows from it, writing the display text (Formating, formatting.h) and the auto/manual pictures
-// through the View (view.h).
+// derived. CuttingDataModel::ApplyEdit runs on every key release in a field, and after every edit
+// made there with the mouse: it cleans the field (CheckInputErr, sanitiser.h), reads its number
+// (ReadValue, formatting.h), and re-derives what follows from it, writing the display text
+// (Formating, formatting.h) and the auto/manual pictures through the View (view.h).
 //
 // The calculator's own names (CuttingData, ApplyEdit, CalcVs, Formating, ...) are kept as the
 // domain spells them; everything else follows Qt style (lowerCamelCase, m_ members).

@@ -181,7 +181,8 @@ void FrmMain::applyEdit(Field field)
 }
 
 // A mouse edit (middle-click paste, the context menu, a drop) is followed by no key release in its
-// field, so it runs the edit itself. A keyboard edit leaves it to the release that follows.
+// field, so it runs the edit itself, queued until the line edit has finished the change (a drop
+// still selects what it inserted). A keyboard edit leaves it to the release that follows.
 void FrmMain::textEdited(Field field)
 {
     const std::size_t i = indexOf(field);
