@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The toolkit's floor: a bare Qt window with the calculator's widgets at the same places, in the
-// same fonts and colours, with no logic. `./dev bench` compares the calculator with it.
+// same fonts and colours, with no logic. `./dev bench` compares the calculator with it. The places,
+// texts and fonts come from the window's own layout table and build settings, all header-only, so
+// the bare window links none of the calculator's code. With --print-fields it only prints where the
+// text fields are, for xprobe to click into.
 //
 // Its one handler stands for a key release in strVs: it sets the text of three fields, strVs (its
 // own text again, as the sanitiser writes it back), strS and strF (both a copy of strVs), so strS
@@ -9,6 +12,11 @@
 // With --icon-timer it also changes its window icon every 20 ms the plain Qt way, converting a
 // QImage frame to a QIcon each tick and flushing the X connection so the change really goes out:
 // the cost the calculator's animated icon is measured against.
+#include "ui/feedback_settings.h"
+#include "ui/font_settings.h"
+#include "ui/layout.h"
+#include "ui/window_font.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QFontDatabase>
@@ -22,57 +30,39 @@
 #include <QWidget>
 
 #include <array>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 #include <xcb/xcb.h>
 
 namespace {
 
-// 15 twips a pixel at 96 dpi.
-QRect twips(int left, int top, int width, int height)
+using millcalc::ui::Control;
+using millcalc::ui::ControlKind;
+using millcalc::ui::kControls;
+using millcalc::ui::kInWindow;
+using millcalc::ui::toPixels;
+
+// Where a control sits in the window's client area, through its group box.
+QRect inWindow(const Control& control)
 {
-    return {left / 15, top / 15, width / 15, height / 15};
+    QRect rect = toPixels(control.geometry);
+    if (control.container != kInWindow) {
+        rect.translate(toPixels(kControls.at(static_cast<std::size_t>(control.container)).geometry).topLeft());
+    }
+    return rect;
 }
 
-enum class Kind { Caption, Unit, Field, Image };
-
-struct Control
+// The text fields' places, "name x y width height" a line, for the probe that clicks into them.
+void printFields()
 {
-    const char* name;
-    Kind kind;
-    int group;
-    QRect geometry;
-    const char* text;
-};
-
-const std::array<Control, 23> kControls {{
-    {"Label54", Kind::Caption, 0, twips(840, 240, 1215, 255), "Диаметр фрезы"},
-    {"strD", Kind::Field, 0, twips(2160, 240, 855, 285), nullptr},
-    {"Label53", Kind::Unit, 0, twips(3120, 240, 255, 255), "мм"},
-    {"Label57", Kind::Caption, 0, twips(960, 720, 1215, 255), "Кол-во зубьев"},
-    {"strN", Kind::Field, 0, twips(2160, 720, 855, 285), nullptr},
-    {"Label58", Kind::Unit, 0, twips(3120, 720, 255, 255), "шт"},
-    {"Label64", Kind::Caption, 1, twips(330, 240, 1455, 255), "Скорость резания"},
-    {"ImVs", Kind::Image, 1, twips(1800, 225, 360, 360), nullptr},
-    {"strVs", Kind::Field, 1, twips(2145, 240, 855, 285), nullptr},
-    {"Label65", Kind::Unit, 1, twips(3090, 240, 615, 255), "м/мин"},
-    {"Label66", Kind::Caption, 1, twips(330, 720, 1215, 255), "Подача на зуб"},
-    {"ImFz", Kind::Image, 1, twips(1800, 705, 360, 360), nullptr},
-    {"strFz", Kind::Field, 1, twips(2145, 720, 855, 285), nullptr},
-    {"Label67", Kind::Unit, 1, twips(3090, 720, 255, 255), "мм"},
-    {"Label69", Kind::Caption, 2, twips(240, 360, 1695, 255), "Обороты шпинделя"},
-    {"ImS", Kind::Image, 2, twips(1800, 345, 360, 360), nullptr},
-    {"strS", Kind::Field, 2, twips(2160, 360, 855, 285), nullptr},
-    {"Label70", Kind::Unit, 2, twips(3120, 360, 615, 255), "об/мин"},
-    {"Label71", Kind::Caption, 2, twips(360, 840, 1575, 255), "Подача минутная"},
-    {"ImF", Kind::Image, 2, twips(1800, 825, 360, 360), nullptr},
-    {"strF", Kind::Field, 2, twips(2160, 840, 855, 285), nullptr},
-    {"Label72", Kind::Unit, 2, twips(3120, 840, 735, 255), "мм/мин"},
-    {"Logo", Kind::Caption, -1, twips(1920, 4440, 2055, 255), "  © Команда millcalc"},
-}};
-
-const std::array<QRect, 3> kGroups {twips(240, 120, 3735, 1215), twips(240, 1440, 3735, 1215),
-                                    twips(240, 2760, 3735, 1335)};
+    for (const Control& control : kControls) {
+        if (control.kind == ControlKind::TextField) {
+            const QRect rect = inWindow(control);
+            std::printf("%s %d %d %d %d\n", control.name, rect.x(), rect.y(), rect.width(), rect.height());
+        }
+    }
+}
 
 QFont tahoma(qreal points)
 {
@@ -144,36 +134,40 @@ void startIconTimer(QWidget* window)
 
 int main(int argc, char** argv)
 {
+    if (argc == 2 && std::strcmp(argv[1], "--print-fields") == 0) {
+        printFields();
+        return 0;
+    }
     QApplication app(argc, argv);
-    // fonts-wine's Tahoma, which fontconfig does not index, so the letters are the calculator's.
-    QFontDatabase::addApplicationFont(QStringLiteral("/usr/share/wine/fonts/tahoma.ttf"));
-    QApplication::setFont(tahoma(8.25));
+    // The Tahoma the calculator registers when the font configuration does not list it, so the
+    // letters are the calculator's.
+    QFontDatabase::addApplicationFont(QString::fromUtf8(millcalc::ui::kTahomaFile));
+    QApplication::setFont(tahoma(millcalc::ui::kWindowPointSize));
 
     QWidget window;
     window.setObjectName(QStringLiteral("FrmMain"));
     window.setWindowTitle(QStringLiteral("Расчет режимов резания"));
     window.setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    window.setFixedSize(281, 316);
+    window.setFixedSize(millcalc::ui::kClientSize);
     QPalette palette = window.palette();
     palette.setColor(QPalette::Window, QColor(204, 204, 204));
     window.setPalette(palette);
     window.setAutoFillBackground(true);
 
-    std::array<QGroupBox*, 3> groups {};
-    for (std::size_t i = 0; i < groups.size(); ++i) {
-        groups[i] = new QGroupBox(&window);
-        groups[i]->setObjectName(QStringLiteral("Frm%1").arg(i));
-        groups[i]->setGeometry(kGroups[i]);
-    }
-
+    std::vector<QWidget*> widgets;
     QLineEdit* strVs = nullptr;
     QLineEdit* strS = nullptr;
     QLineEdit* strF = nullptr;
     for (const Control& control : kControls) {
-        QWidget* parent = control.group < 0 ? &window : groups[static_cast<std::size_t>(control.group)];
+        QWidget* parent =
+            control.container == kInWindow ? &window : widgets.at(static_cast<std::size_t>(control.container));
         QWidget* widget = nullptr;
-        if (control.kind == Kind::Field) {
+        switch (control.kind) {
+        case ControlKind::Group:
+            widget = new QGroupBox(parent);
+            break;
+        case ControlKind::TextField: {
             auto* edit = new QLineEdit(parent);
             edit->setAlignment(Qt::AlignCenter);
             widget = edit;
@@ -184,31 +178,41 @@ int main(int argc, char** argv)
             } else if (std::strcmp(control.name, "strF") == 0) {
                 strF = edit;
             }
-        } else {
+            break;
+        }
+        case ControlKind::Caption:
+        case ControlKind::Unit:
+        case ControlKind::Indicator: {
             auto* label = new QLabel(parent);
             if (control.text != nullptr) {
-                label->setText(QString::fromUtf8(control.text));
+                label->setText(QString::fromUtf16(control.text));
             }
-            QPalette colours = label->palette();
-            if (control.kind == Kind::Caption) {
+            if (control.kind == ControlKind::Caption) {
+                QPalette colours = label->palette();
                 colours.setColor(QPalette::WindowText, QColor(0, 0, 64));
+                label->setPalette(colours);
             }
-            label->setPalette(colours);
             widget = label;
+            break;
+        }
+        case ControlKind::Credit: {
+            auto* logo = new QLabel(QString::fromUtf8(millcalc::ui::kCreditText), parent);
+            QFont small = tahoma(millcalc::ui::kCreditPointSize);
+            small.setUnderline(true);
+            logo->setFont(small);
+            logo->setAlignment(Qt::AlignCenter);
+            QPalette colours = logo->palette();
+            colours.setColor(QPalette::WindowText, QColor(128, 128, 255));
+            logo->setPalette(colours);
+            logo->setCursor(Qt::WhatsThisCursor);
+            widget = logo;
+            break;
+        }
         }
         widget->setObjectName(QString::fromLatin1(control.name));
-        widget->setGeometry(control.geometry);
+        widget->setGeometry(toPixels(control.geometry));
+        widgets.push_back(widget);
     }
-
-    auto* logo = window.findChild<QLabel*>(QStringLiteral("Logo"));
-    QFont small = tahoma(6.75);
-    small.setUnderline(true);
-    logo->setFont(small);
-    logo->setAlignment(Qt::AlignCenter);
-    QPalette logoColours = logo->palette();
-    logoColours.setColor(QPalette::WindowText, QColor(128, 128, 255));
-    logo->setPalette(logoColours);
-    logo->setCursor(Qt::WhatsThisCursor);
 
     strVs->installEventFilter(new KeyReleaseHandler(strVs, strS, strF));
     if (QApplication::arguments().contains(QStringLiteral("--icon-timer"))) {

@@ -107,6 +107,9 @@ failed() {
     exit 1
 }
 
+# Where the key-release test clicks, from the window's layout table.
+"$baseline" --print-fields >"$out/fields.txt"
+
 raw=$out/raw.tsv
 : >"$raw"
 : >"$out/programs.log"
@@ -124,7 +127,7 @@ for run in $(seq "$runs"); do
         IFS='|' read -r name test command <<<"${programs[$(((i + run) % count))]}"
         key_args=()
         if [ "$test" = keys ]; then
-            key_args=(--keys "$keys")
+            key_args=(--keys "$keys" --fields "$out/fields.txt")
         fi
         # shellcheck disable=SC2086 # the command is a program and its plain arguments
         "$xprobe" start --settle-ms "$rss_settle_ms" "${key_args[@]}" -- $command 2>>"$out/programs.log" |

@@ -2,7 +2,7 @@
 // Measures desktop programs from the outside, as an X client of the same server, so that any
 // program can be measured the same way and none needs a hook.
 //
-//   xprobe start [--settle-ms N] [--keys N] -- COMMAND [ARGS...]
+//   xprobe start [--settle-ms N] [--keys N --fields FILE] -- COMMAND [ARGS...]
 //       Starts one program and prints, one "metric<TAB>value" a line:
 //       map_ms    from the child's execve() to the MapNotify of its first top-level window (the
 //                 clock is read in the child just before execve; the window's owner is the
@@ -11,7 +11,8 @@
 //                 is mapped, i.e. the first frame drawn (for a core-X program the server's own
 //                 background fill may be that damage);
 //       rss_mb    VmHWM of /proc/PID/status, N ms (default 1000) after the first frame, in MiB;
-//       key_us    with --keys N: the median of N key releases in strVs, each from the XTest
+//       key_us    with --keys N: the median of N key releases in strVs (its place and those of
+//                 strD and strS read from FILE, see Fields below), each from the XTest
 //                 release to the first damage on strS after which strS's pixels differ from
 //                 before the release (the clock is read on receipt of that damage event).
 //       Then it ends the program (SIGTERM) and waits for it.
@@ -27,7 +28,7 @@
 //       --watch process (the X server, a window manager, a panel) is counted over the same
 //       interval and printed as "LABEL<TAB>idle_cpu_pct<TAB>value".
 //
-// The key-release test drives the calculator's layout at 96 dpi: it clicks strD and types "10",
+// The key-release test drives the calculator's layout: it clicks strD and types "10",
 // clicks strVs and types "1", then alternately presses "1" and BackSpace there; the press is left
 // to settle and only the release is timed. The programs' standard output goes to /dev/null so
 // that it can never mix with the figures.
@@ -64,16 +65,20 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
-// Places in the calculator's client area, in pixels at 96 dpi (twips / 15).
+// A place in the calculator's client area, in pixels.
 struct Rect
 {
     int x, y, width, height;
     int centreX() const { return x + width / 2; }
     int centreY() const { return y + height / 2; }
 };
-constexpr Rect kStrD {160, 24, 57, 19};
-constexpr Rect kStrVs {159, 112, 57, 19};
-constexpr Rect kStrS {160, 208, 57, 19};
+
+// The text fields the key-release test uses, as `millcalc_baseline --print-fields` writes them
+// from the window's layout table: "name x y width height" a line.
+struct Fields
+{
+    Rect strD, strVs, strS;
+};
 
 // Every program started and not yet ended, so that a failure leaves none of them behind.
 std::vector<pid_t> g_children;
@@ -110,6 +115,23 @@ double median(std::vector<double> values)
     std::sort(values.begin(), values.end());
     const std::size_t n = values.size();
     return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+Fields readFields(const std::string& path)
+{
+    std::ifstream file(path);
+    std::map<std::string, Rect> found;
+    std::string name;
+    Rect rect {};
+    while (file >> name >> rect.x >> rect.y >> rect.width >> rect.height) {
+        found[name] = rect;
+    }
+    for (const char* wanted : {"strD", "strVs", "strS"}) {
+        if (found.count(wanted) == 0) {
+            fail(path + ": no place for " + wanted);
+        }
+    }
+    return {found["strD"], found["strVs"], found["strS"]};
 }
 
 class Probe
@@ -351,7 +373,7 @@ public:
     }
 
     // Median time from a key release in strVs to strS showing something new, over `samples` keys.
-    double measureKeyRelease(const Program& program, int samples)
+    double measureKeyRelease(const Program& program, const Fields& fields, int samples)
     {
         const Window window = program.window;
         XRaiseWindow(m_display, window);
@@ -360,10 +382,10 @@ public:
         Window child = 0;
         XTranslateCoordinates(m_display, window, m_root, 0, 0, &left, &top, &child);
         XSetInputFocus(m_display, window, RevertToPointerRoot, CurrentTime);
-        click(left + kStrD.centreX(), top + kStrD.centreY());
+        click(left + fields.strD.centreX(), top + fields.strD.centreY());
         tap(XK_1);
         tap(XK_0);
-        click(left + kStrVs.centreX(), top + kStrVs.centreY());
+        click(left + fields.strVs.centreX(), top + fields.strVs.centreY());
         tap(XK_1);
         settle(milliseconds(300));
 
@@ -374,11 +396,11 @@ public:
             XTestFakeKeyEvent(m_display, key, True, 0);
             XSync(m_display, False);
             settle(milliseconds(60));
-            const std::vector<char> before = pixels(window, kStrS);
+            const std::vector<char> before = pixels(window, fields.strS);
             const auto released = Clock::now();
             XTestFakeKeyEvent(m_display, key, False, 0);
             XFlush(m_display);
-            const auto shown = waitForChange(window, kStrS, before, released + std::chrono::seconds(2));
+            const auto shown = waitForChange(window, fields.strS, before, released + std::chrono::seconds(2));
             if (!shown) {
                 fail(program.name + ": strS did not change after a key release in strVs");
             }
@@ -508,6 +530,7 @@ struct Options
     int keys = 0;
     double seconds = 10;
     bool readIcons = false;
+    std::string fieldsFile;
     // --watch LABEL PID, in order.
     std::vector<std::pair<std::string, pid_t>> watched;
 };
@@ -530,6 +553,8 @@ int readOptions(int argc, char** argv, int first, Options& options)
             ++i;
         } else if (option == "--settle-ms") {
             options.settleMs = std::atoi(value);
+        } else if (option == "--fields") {
+            options.fieldsFile = value;
         } else if (option == "--keys") {
             options.keys = std::atoi(value);
         } else if (option == "--seconds") {
@@ -558,7 +583,10 @@ int start(int argc, char** argv)
     std::printf("map_ms\t%.3f\npaint_ms\t%.3f\nrss_mb\t%.2f\n", program.mapMs, program.paintMs,
                 Probe::peakRssMb(program.pid));
     if (options.keys > 0) {
-        std::printf("key_us\t%.1f\n", probe.measureKeyRelease(program, options.keys));
+        if (options.fieldsFile.empty()) {
+            fail("start: --keys needs --fields");
+        }
+        std::printf("key_us\t%.1f\n", probe.measureKeyRelease(program, readFields(options.fieldsFile), options.keys));
     }
     probe.end(program);
     return 0;
@@ -625,7 +653,7 @@ int main(int argc, char** argv)
         return idle(argc, argv);
     }
     std::fprintf(stderr,
-                 "usage: xprobe start [--settle-ms N] [--keys N] -- COMMAND [ARGS...]\n"
+                 "usage: xprobe start [--settle-ms N] [--keys N --fields FILE] -- COMMAND [ARGS...]\n"
                  "       xprobe idle [--seconds S] [--settle-ms N] [--read-icons] [--watch LABEL PID]...\n"
                  "                   NAME COMMAND [ARGS...] [-- NAME ...]\n");
     return 2;

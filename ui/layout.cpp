@@ -39,11 +39,6 @@ static_assert(everyFieldInOrder(), "kQuantities must hold the controls of every 
 
 } // namespace
 
-QRect toPixels(const TwipRect& twips)
-{
-    return {toPixels(twips.left), toPixels(twips.top), toPixels(twips.width), toPixels(twips.height)};
-}
-
 const Control& labelOf(Field field, ControlKind kind)
 {
     return *std::find_if(kControls.begin(), kControls.end(),

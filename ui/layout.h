@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The window's geometry as one table, in twips (1440 to the inch), so the numbers read as they
-// were drawn; toPixels is the only place they become Qt's logical pixels.
+// were drawn; toPixels is the only place they become Qt's logical pixels. The table and toPixels
+// are header-only: the benchmarks' bare window builds its copy of the window from them.
 #pragma once
 
 #include "core/form.h"
@@ -26,7 +27,10 @@ struct TwipRect
     int left, top, width, height;
 };
 
-QRect toPixels(const TwipRect& twips);
+constexpr QRect toPixels(const TwipRect& twips)
+{
+    return {toPixels(twips.left), toPixels(twips.top), toPixels(twips.width), toPixels(twips.height)};
+}
 
 inline constexpr QSize kClientSize {toPixels(4215), toPixels(4740)};
 
