@@ -3,6 +3,7 @@
 // font and whether every caption fits, the focus rules and the accessible names.
 #include "offscreen_main.h"
 #include "ui/feedback_box.h"
+#include "ui/font_settings.h"
 #include "ui/window_font.h"
 #include "window_fixture.h"
 
@@ -154,8 +155,7 @@ void WindowLayoutTest::creditLabel()
 
 void WindowLayoutTest::fontIsTahomaWhereInstalled()
 {
-    if (!QFile::exists(QStringLiteral("/usr/share/wine/fonts/tahoma.ttf")) &&
-        !QFontDatabase::hasFamily(QStringLiteral("Tahoma"))) {
+    if (!QFile::exists(QString::fromUtf8(ui::kTahomaFile)) && !QFontDatabase::hasFamily(QStringLiteral("Tahoma"))) {
         QSKIP("no Tahoma on this system");
     }
     const QFont font = m_window->font();
