@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/accessibility.h"
 
+#include "ui/announcer.h"
 #include "ui/credit_label.h"
 #include "ui/main_window.h"
 
@@ -251,6 +252,9 @@ QAccessibleInterface* accessibleFor(const QString& className, QObject* object)
     }
     if (auto* label = qobject_cast<CreditLabel*>(object)) {
         return new AccessibleCredit(label);
+    }
+    if (auto* announcer = qobject_cast<Announcer*>(object)) {
+        return new QAccessibleWidget(announcer, QAccessible::Notification);
     }
     if (className == QLatin1String("QLineEdit")) {
         return new AccessibleField(static_cast<QLineEdit*>(object));

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/main_window.h"
 
+#include "ui/announcer.h"
 #include "ui/artwork.h"
 #include "ui/credit_label.h"
 #include "ui/feedback_box.h"
@@ -74,6 +75,7 @@ FrmMain::FrmMain(QWidget* parent)
     m_view = std::make_unique<FieldView>(m_fields, m_indicators);
     m_model = std::make_unique<CuttingDataModel>(*m_view);
     m_animation = new IconAnimation(this);
+    m_announcer = new Announcer(m_fields, this);
     // textEdited comes only from the user (typing, pasting, dropping, undo), never from setText.
     for (std::size_t i = 0; i < m_fields.size(); ++i) {
         connect(m_fields[i], &QLineEdit::textEdited, this, [this, i] { textEdited(kFields[i]); });
@@ -178,6 +180,7 @@ void FrmMain::applyEdit(Field field)
 {
     m_model->ApplyEdit(field);
     m_view->DescribeFields(m_model->data());
+    m_announcer->edited(field);
 }
 
 // A mouse edit (middle-click paste, the context menu, a drop) is followed by no key release in its

@@ -23,8 +23,9 @@
 class QLineEdit;
 
 namespace millcalc::ui {
+class Announcer;
 class IconAnimation;
-}
+} // namespace millcalc::ui
 
 namespace millcalc::ui {
 
@@ -60,6 +61,7 @@ private:
     std::unique_ptr<CuttingDataModel> m_model;
     QLabel* m_logo = nullptr;
     IconAnimation* m_animation = nullptr;
+    Announcer* m_announcer = nullptr;
     bool m_shown = false;
 };
 

@@ -179,7 +179,8 @@ def is_description(line):
 
 # What Orca reads of each field as the focus lands in it: its value, then its unit and state. The
 # worked example is typed first, D, N, Fz and Vs in tab order, then the focus walks the six fields
-# once; each landing makes that field the given member of its pair once the Tab is released.
+# once; each landing makes that field the given member of its pair once the Tab is released, which
+# derives the other member again, to the same value.
 TYPED = [("10", "Кол-во зубьев", [], "шт"), ("4", "Подача на зуб", [], "мм"), ("0.1", "Скорость резания", [], "м/мин")]
 WALK = [
     ("Обороты шпинделя", ["3183.098 selected."], "об/мин, вычислено"),
@@ -189,6 +190,9 @@ WALK = [
     ("Подача на зуб", ["0.1 selected."], "мм, вычислено"),
     ("Скорость резания", ["100 selected."], "м/мин, вычислено"),
 ]
+
+
+ANNOUNCEMENT = "notification Обороты шпинделя 3183.098 об/мин, Подача минутная 1273.239 мм/мин."
 
 
 def walk(log):
@@ -203,9 +207,16 @@ def walk(log):
         xdotool("type", "--delay", "30", text)
         check(name, tab_to(log, name), value, description)
     xdotool("type", "--delay", "30", "100")
+    # The values the last key derived are announced in the field being typed in, once they settle.
+    log.wait_for("the derived values to be announced", lambda line: line == ANNOUNCEMENT)
     for name, value, description in WALK:
         check(name, tab_to(log, name), value, description)
+    # Once: not for each key typed, nor again for the Tabs that change no value.
+    notices = [line for line in log.spoken() if line.startswith("notification")]
+    if notices != [ANNOUNCEMENT]:
+        failures.append(f"Orca announced {notices}, expected only {ANNOUNCEMENT!r}")
     assert not failures, "\n".join(failures)
+
 
 if __name__ == "__main__":
     main()

@@ -43,6 +43,31 @@ QString description(QWidget* widget)
     return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Description);
 }
 
+// Counts the events of one type a widget receives.
+class EventCounter : public QObject
+{
+public:
+    EventCounter(QWidget* widget, QEvent::Type type, int& count)
+        : m_type(type)
+        , m_count(count)
+    {
+        widget->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == m_type) {
+            ++m_count;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QEvent::Type m_type;
+    int& m_count;
+};
+
 // Counts the paint events of the widgets it watches.
 class PaintCounter : public QObject
 {
@@ -98,6 +123,7 @@ private slots:
     void noLengthLimit();
     void indicatorsShowPicturesAndSayWhich();
     void fieldsSayTheirUnitAndWhetherTyped();
+    void derivedValuesAreAnnouncedOnceSettled();
     void unchangedIndicatorsAreLeftAlone();
     void tabOrder();
 
@@ -548,6 +574,26 @@ void WindowEditingTest::fieldsSayTheirUnitAndWhetherTyped()
     QCOMPARE(shown(label(*m_window, "ImS")), pictureOf("hand"));
     QCOMPARE(description(edit("strS")), QStringLiteral("об/мин"));
     QCOMPARE(description(edit("strVs")), QStringLiteral("м/мин, вычислено"));
+}
+
+// What the key releases in one field derived in the others appears once, as a notification named
+// after the settled values.
+void WindowEditingTest::derivedValuesAreAnnouncedOnceSettled()
+{
+    auto* announcer = m_window->findChild<QWidget*>(QStringLiteral("Announcer"));
+    QVERIFY(announcer != nullptr);
+    int appeared = 0;
+    EventCounter shows(announcer, QEvent::Show, appeared);
+
+    type(edit("strD"), QStringLiteral("10"));
+    type(edit("strN"), QStringLiteral("4"));
+    type(edit("strFz"), QStringLiteral("0.1"));
+    type(edit("strVs"), QStringLiteral("100"));
+    QTRY_COMPARE(appeared, 1);
+    QCOMPARE(announcer->accessibleName(),
+             QStringLiteral("Обороты шпинделя 3183.098 об/мин, Подача минутная 1273.239 мм/мин"));
+    QCOMPARE(announcer->size(), QSize(0, 0));
+    QCOMPARE(QAccessible::queryAccessibleInterface(announcer)->role(), QAccessible::Notification);
 }
 
 // Every key release refreshes every indicator; one that keeps its picture is not repainted, one

@@ -116,8 +116,11 @@ void WindowLayoutTest::windowProperties()
     QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
     QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
     QVERIFY(flags.testFlag(Qt::CustomizeWindowHint));
-    // The controls of the layout and nothing else.
-    QCOMPARE(m_window->findChildren<QWidget*>().size(), 26);
+    // The controls of the layout and, with no size, the announcer for screen readers; nothing else.
+    QCOMPARE(m_window->findChildren<QWidget*>().size(), 27);
+    const auto* announcer = m_window->findChild<QWidget*>(QStringLiteral("Announcer"));
+    QVERIFY(announcer != nullptr);
+    QCOMPARE(announcer->size(), QSize(0, 0));
 }
 
 void WindowLayoutTest::colours()

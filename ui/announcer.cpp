@@ -1,0 +1,66 @@
+// SPDX-License-Identifier: MIT
+#include "ui/announcer.h"
+
+#include "ui/layout.h"
+
+#include <QLineEdit>
+#include <QStringList>
+
+namespace millcalc::ui {
+
+namespace {
+
+// A typist's pause between two keys is shorter; a value that stands this long has settled.
+constexpr int kSettleMs = 700;
+
+} // namespace
+
+Announcer::Announcer(std::array<QLineEdit*, kFieldCount> fields, QWidget* parent)
+    : QWidget(parent)
+    , m_fields(fields)
+{
+    setObjectName(QStringLiteral("Announcer"));
+    setFixedSize(0, 0);
+    setFocusPolicy(Qt::NoFocus);
+    hide();
+    m_settle.setSingleShot(true);
+    m_settle.setInterval(kSettleMs);
+    connect(&m_settle, &QTimer::timeout, this, &Announcer::announce);
+}
+
+void Announcer::edited(Field field)
+{
+    for (const Field other : kFields) {
+        const QString text = m_fields[indexOf(other)]->text();
+        if (other != field && text != m_seen[indexOf(other)]) {
+            m_pending[indexOf(other)] = true;
+            m_settle.start();
+        }
+        m_seen[indexOf(other)] = text;
+    }
+}
+
+void Announcer::announce()
+{
+    QStringList values;
+    for (const Field field : kFields) {
+        const std::size_t i = indexOf(field);
+        const QString& text = m_seen[i];
+        if (!m_pending[i] || text == m_announced[i] || text.isEmpty()) {
+            continue;
+        }
+        m_announced[i] = text;
+        values.append(QString::fromUtf16(labelOf(field, ControlKind::Caption).text) + u' ' + text + u' ' +
+                      unitOf(field));
+    }
+    m_pending = {};
+    if (values.isEmpty()) {
+        return;
+    }
+    setAccessibleName(values.join(QStringLiteral(", ")));
+    // Appearing is what a screen reader speaks; a notice already up must appear again.
+    hide();
+    show();
+}
+
+} // namespace millcalc::ui
