@@ -155,21 +155,23 @@ def main():
     print("ok")
 
 
-def tab_to(log, name):
-    """Presses Tab, returns what Orca read of the field it lands in, then releases the key.
+def tab_to(log, name, back=False):
+    """Presses Tab (Shift+Tab when back), returns what Orca read of the field it lands in, then
+    releases the keys.
 
     Orca reads a field from its focus event, which the press causes; the release then runs the
     calculator's edit for the new field. Holding the key between the two pins what Orca reads to the
     state before that edit, whatever Orca's own speed."""
+    keys = ["shift", "Tab"] if back else ["Tab"]
     log.settle()
-    xdotool("keydown", "Tab")
+    xdotool("keydown", *keys)
     try:
         log.wait_for(f"Orca to read {name}", lambda line: line == f"{name} text.")
         start = log.seen
         log.wait_for(f"the description of {name}", is_description)
         return log.spoken()[start:log.seen]
     finally:
-        xdotool("keyup", "Tab")
+        xdotool("keyup", *reversed(keys))
         log.settle()
 
 
@@ -190,6 +192,8 @@ WALK = [
     ("Подача на зуб", ["0.1 selected."], "мм, вычислено"),
     ("Скорость резания", ["100 selected."], "м/мин, вычислено"),
 ]
+# Back from Vs, to the feed per tooth its own landing made the given member.
+BACK = ("Подача на зуб", ["0.1 selected."], "мм, введено")
 
 
 ANNOUNCEMENT = "notification Обороты шпинделя 3183.098 об/мин, Подача минутная 1273.239 мм/мин."
@@ -211,6 +215,8 @@ def walk(log):
     log.wait_for("the derived values to be announced", lambda line: line == ANNOUNCEMENT)
     for name, value, description in WALK:
         check(name, tab_to(log, name), value, description)
+    name, value, description = BACK
+    check(name, tab_to(log, name, back=True), value, description)
     # Once: not for each key typed, nor again for the Tabs that change no value.
     notices = [line for line in log.spoken() if line.startswith("notification")]
     if notices != [ANNOUNCEMENT]:
