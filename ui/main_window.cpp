@@ -7,6 +7,7 @@
 #include "ui/feedback_box.h"
 #include "ui/icon_animation.h"
 #include "ui/layout.h"
+#include "ui/undo_limit.h"
 #include "ui/window_font.h"
 
 #include <QEvent>
@@ -17,11 +18,13 @@
 #include <QPalette>
 
 #include <algorithm>
-#include <limits>
 
 namespace millcalc::ui {
 
 namespace {
+
+// QLineEdit's own default, and the range of a 16-bit position.
+constexpr int kMaxFieldLength = 32767;
 
 const QColor kBackground(204, 204, 204);
 const QColor kCaptionColour(0, 0, 64);
@@ -138,7 +141,10 @@ void FrmMain::buildControls()
         case ControlKind::TextField: {
             auto* edit = new QLineEdit(container);
             edit->setAlignment(Qt::AlignCenter);
-            edit->setMaxLength(std::numeric_limits<int>::max());
+            // No cutting value needs more than a few dozen characters; a longer line would cost the
+            // toolkit's text layout more than a frame on every key.
+            edit->setMaxLength(kMaxFieldLength);
+            new UndoLimit(edit);
             edit->setAccessibleName(captionOf(*control.field));
             edit->installEventFilter(this);
             m_fields[indexOf(*control.field)] = edit;

@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: MIT
 // Soak test of the real window: thousands of random key events sent through the X server with
 // XTest, spread over every field by Tab and Shift+Tab, with pastes of random text (one of 100,000
-// characters among the first 1,000 events). Afterwards every field must hold a well-formed number
-// or nothing, the window must still calculate, and (unless --no-memory-check) the resident memory
-// must not have grown by more than 2 MB since the first 1,000 events. A QLineEdit keeps memory
-// from its largest edit (about 1.2 MB after 100,000 characters, no more when repeated), so the one
-// huge paste belongs to the warm-up: the check is for growth over time.
+// characters, which the field cuts to its 32,767, among the first 1,000 events). Afterwards every
+// field must hold a well-formed number or nothing, and (unless --no-memory-check) the resident
+// memory must not have grown by more than 2 MB since the first 1,000 events. A QLineEdit keeps
+// memory from its largest edit, so the one huge paste belongs to the warm-up: the check is for
+// growth over time. Then 100 cycles of pasting the longest text a field holds and clearing it with
+// Ctrl+Backspace: resident memory may grow by at most 5 MB after the first 10 (a field's undo
+// history would otherwise keep every character of every cycle). Last, the window must still
+// calculate.
 //
 // Usage: soak_test [EVENTS] [--no-memory-check]. It types only into an X server of its own run:
 // DISPLAY must be the MILLCALC_PRIVATE_DISPLAY that tests/hermetic.sh --x11 started, else it skips.
@@ -237,6 +240,31 @@ int main(int argc, char* argv[])
         }
     }
 
+    // A sanitizer build keeps freed memory on purpose and runs slowly: fewer cycles, no figure.
+    const int cycles = checkMemory ? 100 : 10;
+    auto* strF = window.findChild<QLineEdit*>(QStringLiteral("strF"));
+    strF->clear();
+    strF->setFocus();
+    QGuiApplication::clipboard()->setText(QString(strF->maxLength(), QLatin1Char('7')));
+    long afterFirstCycles = 0;
+    clock.restart();
+    for (int cycle = 0; cycle < cycles; ++cycle) {
+        if (!keyboard.tap(XK_v, {XK_Control_L}) || strF->text().size() != strF->maxLength() ||
+            !keyboard.tap(XK_BackSpace, {XK_Control_L}) || !strF->text().isEmpty()) {
+            std::fprintf(stderr, "soak: paste and clear cycle %d: strF holds %lld characters\n", cycle,
+                         static_cast<long long>(strF->text().size()));
+            return fail("pasting the longest text and clearing it failed");
+        }
+        if (cycle + 1 == 10) {
+            afterFirstCycles = residentKiB();
+        }
+    }
+    const long afterCycles = residentKiB();
+    std::printf("soak: %d cycles of pasting %d characters and clearing them in %.1f s; resident memory after 10 "
+                "cycles %ld KiB, at the end %ld KiB (%+ld KiB)\n",
+                cycles, strF->maxLength(), clock.elapsed() / 1000.0, afterFirstCycles, afterCycles,
+                afterCycles - afterFirstCycles);
+
     // The window still calculates: D = 10 and Vs = 100 typed for real over the whole text.
     const auto typeInto = [&](const char* name, std::initializer_list<unsigned long> keys) {
         window.findChild<QLineEdit*>(QString::fromLatin1(name))->setFocus();
@@ -258,6 +286,9 @@ int main(int argc, char* argv[])
     }
     if (checkMemory && atEnd - afterWarmUp > 2048) {
         return fail("resident memory grew by more than 2 MB");
+    }
+    if (checkMemory && afterCycles - afterFirstCycles > 5120) {
+        return fail("resident memory grew by more than 5 MB while pasting and clearing");
     }
     if (failures > 0) {
         return fail("fields are not well-formed or the result is wrong");

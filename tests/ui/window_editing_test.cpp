@@ -120,7 +120,8 @@ private slots:
     void dropRecomputes();
     void middleClickPasteRecomputes();
     void cyrillicSeparatorKeys();
-    void noLengthLimit();
+    void pasteIsCutToTheLengthLimit();
+    void undoHistoryStaysBounded();
     void indicatorsShowPicturesAndSayWhich();
     void fieldsSayTheirUnitAndWhetherTyped();
     void derivedValuesAreAnnouncedOnceSettled();
@@ -506,14 +507,41 @@ void WindowEditingTest::cyrillicSeparatorKeys()
     QCOMPARE(edit("strD")->text(), QStringLiteral("1.5"));
 }
 
-void WindowEditingTest::noLengthLimit()
+// The field cuts what would not fit before the release cleans it: letters count until then.
+void WindowEditingTest::pasteIsCutToTheLengthLimit()
 {
     QLineEdit* strF = edit("strF");
-    const QString digits(40000, QLatin1Char('7'));
     strF->setFocus();
-    strF->setText(digits + QStringLiteral("x"));
-    QTest::keyRelease(strF, Qt::Key_End);
-    QCOMPARE(strF->text(), digits);
+    QGuiApplication::clipboard()->setText(QStringLiteral("ab") + QString(40000, QLatin1Char('7')));
+    QTest::keyClick(strF, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(strF->text(), QString(32765, QLatin1Char('7')));
+    QCOMPARE(strF->cursorPosition(), 32765);
+}
+
+// Pasting and clearing the longest text again and again: the undo history is wiped once it could
+// hold more than twice that text, yet ordinary edits stay undoable.
+void WindowEditingTest::undoHistoryStaysBounded()
+{
+    QLineEdit* strN = edit("strN");
+    type(strN, QStringLiteral("12"));
+    QVERIFY(strN->isUndoAvailable());
+    QGuiApplication::clipboard()->setText(QString(32767, QLatin1Char('3')));
+    strN->selectAll();
+    QTest::keyClick(strN, Qt::Key_V, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    QCOMPARE(strN->text().size(), 32767);
+    QVERIFY(strN->isUndoAvailable());
+    strN->selectAll();
+    strN->del();
+    QCoreApplication::processEvents();
+    QVERIFY(!strN->isUndoAvailable());
+    QCOMPARE(strN->text(), QString());
+
+    type(strN, QStringLiteral("4"));
+    strN->setCursorPosition(0);
+    QVERIFY(strN->isUndoAvailable());
+    QTest::keyClick(strN, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(strN->text(), QString());
 }
 
 void WindowEditingTest::indicatorsShowPicturesAndSayWhich()

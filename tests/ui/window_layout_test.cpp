@@ -12,8 +12,6 @@
 #include <QFontInfo>
 #include <QGroupBox>
 
-#include <limits>
-
 using namespace millcalc;
 using millcalc::support::field;
 using millcalc::support::label;
@@ -241,7 +239,7 @@ void WindowLayoutTest::textFields()
     for (const QLineEdit* edit : m_window->findChildren<QLineEdit*>()) {
         QCOMPARE(edit->alignment(), Qt::AlignCenter);
         QVERIFY(edit->text().isEmpty());
-        QCOMPARE(edit->maxLength(), std::numeric_limits<int>::max());
+        QCOMPARE(edit->maxLength(), 32767);
     }
     QCOMPARE(m_window->findChildren<QLineEdit*>().size(), 6);
 }
