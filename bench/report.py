@@ -145,6 +145,14 @@ def paste_growth(figures, core):
     return large / medium if large and medium else None
 
 
+def longest_field_key(figures, core):
+    longest = core.get("key release/strVs characters/32767/real_time")
+    short = core.get("key release/strVs characters/8/real_time")
+    if longest is None:
+        return None
+    return (longest, f"×{longest / short:.1f} the 8-character field") if short else longest
+
+
 # Every target the program is held to, and only here: what, how it is measured, the bound it
 # must not pass (upper, unless marked at least) and how the measured figure is written.
 TARGETS = [
@@ -160,6 +168,7 @@ TARGETS = [
     ("`ApplyEdit` ≤ 1 µs over a no-op view (slowest field)", slowest_apply_edit, "≤", 1e-6, "duration"),
     ("10^6-character paste sanitised and read ≤ 5 ms", core_figure("paste/1000000"), "≤", 5e-3, "duration"),
     ("10^6 paste ≤ 12× the 10^5 paste", paste_growth, "≤", 12, "×{:.2f}"),
+    ("key release in a field of 32,767 characters ≤ 16 ms", longest_field_key, "≤", 16e-3, "duration"),
 ]
 
 
@@ -228,12 +237,14 @@ def main():
     parser.add_argument("--idle-settle-ms", type=int, required=True)
     parser.add_argument("--machine", required=True)
     parser.add_argument("--results", required=True)
-    parser.add_argument("--core-json")
+    parser.add_argument("--core-json", action="append", default=[])
     parser.add_argument("--note", action="append", default=[])
     args = parser.parse_args()
 
     figures, order = read_raw(args.raw)
-    core = read_core(args.core_json) if args.core_json else {}
+    core = {}
+    for path in args.core_json:
+        core.update(read_core(path))
     today = datetime.datetime.now(datetime.timezone.utc).strftime("%Y-%m-%d")
     rounds = f"{args.runs} interleaved round{'' if args.runs == 1 else 's'}"
     lines = [f"Measured {today} on {args.machine}; one Xvfb at 96 dpi, {rounds}; "

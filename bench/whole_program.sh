@@ -3,7 +3,7 @@
 # Whole-program comparison: the calculator, the bare Qt window it is held to, and whatever other
 # desktop calculators are installed, side by side under one private Xvfb at 96 dpi.
 #
-#   whole_program.sh --xprobe PATH --baseline PATH --out DIR [--millcalc PATH] [--core-json FILE]
+#   whole_program.sh --xprobe PATH --baseline PATH --out DIR [--millcalc PATH] [--core-json FILE]...
 #                    [--results FILE] [--quick | --smoke]
 #
 # Each round starts every program alone (order rotated from round to round) to time it to its
@@ -17,7 +17,8 @@
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-xprobe='' baseline='' millcalc='' out='' core_json='' results=''
+xprobe='' baseline='' millcalc='' out='' results=''
+core_json=()
 runs=15 desktop_runs=5 idle_seconds=10 keys=20 rss_settle_ms=1000 idle_settle_ms=2000
 while [ $# -gt 0 ]; do
     case $1 in
@@ -25,7 +26,7 @@ while [ $# -gt 0 ]; do
     --baseline) baseline=$2; shift ;;
     --millcalc) millcalc=$2; shift ;;
     --out) out=$2; shift ;;
-    --core-json) core_json=$2; shift ;;
+    --core-json) core_json+=("$2"); shift ;;
     --results) results=$2; shift ;;
     --quick) runs=3 desktop_runs=2 keys=10 ;;
     # Only proves that every part still runs: one short round.
@@ -181,9 +182,9 @@ report_args=(--raw "$raw" --runs "$runs" --desktop-runs "$desktop_runs" --idle-s
 for note in "${notes[@]}"; do
     report_args+=(--note "$note")
 done
-if [ -n "$core_json" ]; then
-    report_args+=(--core-json "$core_json")
-fi
+for json in "${core_json[@]}"; do
+    report_args+=(--core-json "$json")
+done
 qt_version=$(pkg-config --modversion Qt6Core 2>/dev/null || echo unknown)
 cpu_model=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1)
 machine="$(nproc) cores, ${cpu_model:-unknown CPU}, Linux $(uname -r), Qt $qt_version"

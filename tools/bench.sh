@@ -1,9 +1,9 @@
 # SPDX-License-Identifier: MIT
 # shellcheck shell=bash
-# `./dev bench [--quick]` (sourced by ./dev): the core's micro-benchmarks, then the whole-program
-# comparison of bench/whole_program.sh. A full run writes bench/results.md; a quick one (3 rounds
-# instead of 15) writes only into the build tree. `./dev test` runs neither: its ctest label
-# `bench` only runs each part once, quickly.
+# `./dev bench [--quick]` (sourced by ./dev): the core's micro-benchmarks, key releases in the
+# window, then the whole-program comparison of bench/whole_program.sh. A full run writes
+# bench/results.md; a quick one (3 rounds instead of 15) writes only into the build tree.
+# `./dev test` runs neither: its ctest label `bench` only runs each part once, quickly.
 
 cmd_bench() {
     local mode=full
@@ -26,6 +26,9 @@ cmd_bench() {
     say "core benchmarks"
     "$bench_dir/core_bench" --benchmark_repetitions=5 --benchmark_display_aggregates_only=true \
         --benchmark_out="$out/core.json" --benchmark_out_format=json
+    say "key releases in the window"
+    "$bench_dir/window_bench" --benchmark_repetitions=5 --benchmark_display_aggregates_only=true \
+        --benchmark_out="$out/window.json" --benchmark_out_format=json
     if [ -x "$(build_dir dev)/ui/millcalc" ]; then
         args+=(--millcalc "$(build_dir dev)/ui/millcalc")
     fi
@@ -36,5 +39,5 @@ cmd_bench() {
     fi
     say "whole programs under Xvfb ($mode)"
     "$ROOT/bench/whole_program.sh" --xprobe "$bench_dir/xprobe" --baseline "$bench_dir/millcalc_baseline" \
-        --out "$out" --core-json "$out/core.json" "${args[@]}"
+        --out "$out" --core-json "$out/core.json" --core-json "$out/window.json" "${args[@]}"
 }
