@@ -2,10 +2,36 @@
 #include "ui/feedback_box.h"
 
 #include "ui/feedback_settings.h"
+#include "ui/look.h"
 
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 
 namespace millcalc::ui {
+
+namespace {
+
+// Window managers draw a title in bold, often larger than the box's own text, beside an icon and up
+// to three buttons; a box only as wide as its message gets its title cut short (openbox showed
+// "Обратн… связь"). A row of nothing across the box keeps it wide enough for all of that.
+void makeRoomForTitle(QMessageBox& box)
+{
+    QFont titleFont = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    titleFont.setBold(true);
+    const QFontMetrics metrics(titleFont);
+    const int titleWidth = metrics.horizontalAdvance(box.windowTitle()) * 5 / 4;
+    const int iconAndButtons = 4 * 2 * metrics.height();
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (grid != nullptr) {
+        grid->addItem(new QSpacerItem(titleWidth + iconAndButtons, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+    }
+}
+
+} // namespace
 
 QString creditText()
 {
@@ -23,6 +49,11 @@ void showFeedbackBox(QWidget* parent)
 {
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Обратная связь"), feedbackMessage(), QMessageBox::Ok, parent);
     box.setTextFormat(Qt::PlainText);
+    // The addresses are there to be copied.
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // A window of its own inherits no colours from the main window.
+    box.setPalette(fixedPalette());
+    makeRoomForTitle(box);
     box.exec();
 }
 

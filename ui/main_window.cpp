@@ -7,6 +7,7 @@
 #include "ui/feedback_box.h"
 #include "ui/icon_animation.h"
 #include "ui/layout.h"
+#include "ui/look.h"
 #include "ui/undo_limit.h"
 #include "ui/window_font.h"
 
@@ -26,7 +27,6 @@ namespace {
 // QLineEdit's own default, and the range of a 16-bit position.
 constexpr int kMaxFieldLength = 32767;
 
-const QColor kBackground(204, 204, 204);
 const QColor kCaptionColour(0, 0, 64);
 const QColor kCreditColour(128, 128, 255);
 
@@ -69,7 +69,8 @@ FrmMain::FrmMain(QWidget* parent)
     setWindowTitle(QStringLiteral("Расчет режимов резания"));
     setWindowIcon(startupIcon());
     setFixedSize(kClientSize);
-    setColour(this, QPalette::Window, kBackground);
+    // Before the controls are made, so that every one of them inherits every colour.
+    setPalette(fixedPalette());
     setAutoFillBackground(true);
     setFont(windowFont());
 
@@ -147,6 +148,7 @@ void FrmMain::buildControls()
             new UndoLimit(edit);
             edit->setAccessibleName(captionOf(*control.field));
             edit->installEventFilter(this);
+            connect(edit, &QLineEdit::textChanged, edit, [edit] { fitFieldText(*edit); });
             m_fields[indexOf(*control.field)] = edit;
             widget = edit;
             break;
@@ -208,6 +210,17 @@ void FrmMain::textEdited(Field field)
             }
         },
         Qt::QueuedConnection);
+}
+
+// The window has one size: when a window manager makes it full screen or maximised anyway (from its
+// window menu, or at another program's request), the window asks for its normal state back.
+void FrmMain::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    constexpr Qt::WindowStates kRefused = Qt::WindowFullScreen | Qt::WindowMaximized;
+    if (event->type() == QEvent::WindowStateChange && (windowState() & kRefused)) {
+        setWindowState(windowState() & ~kRefused);
+    }
 }
 
 bool FrmMain::eventFilter(QObject* watched, QEvent* event)

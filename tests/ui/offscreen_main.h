@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
-// main() for the window's QtTest suites: headless unless the caller chose a platform.
+// main() for the window's QtTest suites: headless unless the caller chose a platform, and set up as
+// the program sets itself up.
 #pragma once
 
 #include "ui/accessibility.h"
+#include "ui/application.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -53,6 +55,7 @@ int runWindowTests(int argc, char* argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication app(argc, argv);
+    ui::setUpApplication(app);
     ui::installAccessibility();
     const ModalWatchdog watchdog;
     TestClass test;

@@ -27,7 +27,8 @@ QImage shown(const QLabel* indicator)
     return indicator->pixmap().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
-// A menu entry by its text without the mnemonic and the shortcut ("&Paste\tCtrl+V" is "Paste").
+// A menu entry by its text without the mnemonic and the shortcut ("&Вставить\tCtrl+V" is "Вставить";
+// the menu is in Russian, as everything the window shows).
 QAction* entry(const QMenu& menu, const QString& name)
 {
     for (QAction* action : menu.actions()) {
@@ -413,11 +414,12 @@ void WindowEditingTest::contextMenuEditsRecompute_data()
     const QString pastedSpindle = QStringLiteral("6366.197");
     const QString typed = QStringLiteral("100");
     const QString typedSpindle = QStringLiteral("3183.098");
-    QTest::newRow("paste") << QStringList {QStringLiteral("Paste")} << QStringList {pasted}
+    QTest::newRow("paste") << QStringList {QStringLiteral("Вставить")} << QStringList {pasted}
                            << QStringList {pastedSpindle};
-    QTest::newRow("delete") << QStringList {QStringLiteral("Delete")} << QStringList {QStringLiteral("10")}
+    QTest::newRow("delete") << QStringList {QStringLiteral("Удалить")} << QStringList {QStringLiteral("10")}
                             << QStringList {QStringLiteral("318.309")};
-    QTest::newRow("undo, redo") << QStringList {QStringLiteral("Paste"), QStringLiteral("Undo"), QStringLiteral("Redo")}
+    QTest::newRow("undo, redo") << QStringList {QStringLiteral("Вставить"), QStringLiteral("Отменить действие"),
+                                                QStringLiteral("Повторить действие")}
                                 << QStringList {pasted, typed, pasted}
                                 << QStringList {pastedSpindle, typedSpindle, pastedSpindle};
 }
@@ -432,7 +434,7 @@ void WindowEditingTest::contextMenuEditsRecompute()
     type(strVs, QStringLiteral("100"));
     QGuiApplication::clipboard()->setText(QStringLiteral("200"));
     // Paste replaces the whole number, Delete takes the middle 0.
-    if (entries.front() == QStringLiteral("Paste")) {
+    if (entries.front() == QStringLiteral("Вставить")) {
         strVs->selectAll();
     } else {
         strVs->setSelection(1, 1);

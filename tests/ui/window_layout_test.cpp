@@ -132,7 +132,8 @@ void WindowLayoutTest::colours()
     for (const char* name : {"Label54", "Label57", "Label64", "Label66", "Label69", "Label71"}) {
         QCOMPARE(label(*m_window, name)->palette().color(QPalette::WindowText), QColor(0, 0, 64));
     }
-    const QColor unitColour = QApplication::palette().color(QPalette::WindowText);
+    // Black whatever the desktop's theme: its text colour could be as light as the window's grey.
+    const QColor unitColour(0, 0, 0);
     for (const char* name : {"Label53", "Label58", "Label65", "Label67", "Label70", "Label72"}) {
         QCOMPARE(label(*m_window, name)->palette().color(QPalette::WindowText), unitColour);
     }

@@ -128,16 +128,17 @@ def main():
         window.expect("a middle-click paste, computed with no key", Vs="2000", S="63661.98")
 
         # The clipboard still holds 1000. The toolkit does not show its popup menus to AT-SPI, so the
-        # entry is chosen by its mnemonic: the key goes to the menu, and the result must be there
-        # while the key is still down, before any release reaches the field.
+        # entry is chosen by its mnemonic (the menu is Russian: "В&ставить", the Cyrillic es): the
+        # key goes to the menu, and the result must be there while the key is still down, before
+        # any release reaches the field.
         window.click("Vs", repeat=2)
         window.click("Vs", button="3")
         session.wait_for("the context menu", lambda: len(visible_windows(process.pid)) > 1)
-        xdotool("keydown", "p")
+        xdotool("keydown", "Cyrillic_es")
         try:
             window.expect("the context menu's Paste, computed before any key release", Vs="1000", S="31830.99")
         finally:
-            xdotool("keyup", "p")
+            xdotool("keyup", "Cyrillic_es")
 
         window.click("S", repeat=2)
         type_text("1000")

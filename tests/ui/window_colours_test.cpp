@@ -1,0 +1,248 @@
+// SPDX-License-Identifier: MIT
+// The window's colours under a hostile desktop: a dark palette set by the application, or (run with
+// MILLCALC_EXPECT_DARK_THEME=1 on X11) a dark GTK theme through the GNOME platform theme. Grabs
+// the window and the feedback box and measures what is drawn: every caption, unit and field text
+// stands out from the pixels behind it, and the credit label is drawn in exactly its own colours.
+#include "offscreen_main.h"
+#include "ui/look.h"
+#include "window_fixture.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+using namespace millcalc;
+using millcalc::support::field;
+using millcalc::support::label;
+
+namespace {
+
+// WCAG 2's relative luminance and contrast ratio.
+double luminance(const QColor& colour)
+{
+    const auto channel = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) + 0.0722 * channel(colour.blueF());
+}
+
+double contrast(const QColor& a, const QColor& b)
+{
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// What a text's box holds: the colour behind the text (the commonest), and the ink, the pixel that
+// stands out most from it (the core of a glyph, not its anti-aliased edge).
+struct Drawn
+{
+    QColor background;
+    QColor ink;
+    double ratio = 1;
+};
+
+Drawn drawnIn(const QImage& image, const QRect& box)
+{
+    std::map<QRgb, int> counts;
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+        for (int x = box.left(); x <= box.right(); ++x) {
+            ++counts[image.pixel(x, y) | 0xff000000];
+        }
+    }
+    Drawn drawn;
+    drawn.background = QColor(std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
+                                  return a.second < b.second;
+                              })->first);
+    for (const auto& [rgb, count] : counts) {
+        if (const double ratio = contrast(QColor(rgb), drawn.background); ratio > drawn.ratio) {
+            drawn.ratio = ratio;
+            drawn.ink = QColor(rgb);
+        }
+    }
+    return drawn;
+}
+
+QRect boxIn(const QWidget& window, const QWidget& widget)
+{
+    return QRect(widget.mapTo(&window, QPoint(0, 0)), widget.size());
+}
+
+QPalette darkPalette()
+{
+    QPalette dark(QColor(53, 53, 53), QColor(45, 45, 45));
+    dark.setColor(QPalette::WindowText, QColor(240, 240, 240));
+    dark.setColor(QPalette::Text, QColor(240, 240, 240));
+    dark.setColor(QPalette::ButtonText, QColor(240, 240, 240));
+    dark.setColor(QPalette::Base, QColor(30, 30, 30));
+    dark.setColor(QPalette::Highlight, QColor(61, 174, 233));
+    dark.setColor(QPalette::HighlightedText, QColor(0, 0, 0));
+    return dark;
+}
+
+bool isDark(const QPalette& palette)
+{
+    return palette.color(QPalette::Window).lightness() < 128 && palette.color(QPalette::WindowText).lightness() > 128;
+}
+
+} // namespace
+
+class WindowColoursTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase() { m_window.reset(); }
+
+    void textsStandOut_data();
+    void textsStandOut();
+    void creditLabelInItsOwnColours();
+    void windowIgnoresTheApplicationPalette();
+    void selectionStandsOut();
+    void feedbackBoxStandsOut();
+
+private:
+    QImage m_shot;
+    std::unique_ptr<ui::FrmMain> m_window;
+};
+
+void WindowColoursTest::initTestCase()
+{
+    if (qgetenv("MILLCALC_EXPECT_DARK_THEME") == "1") {
+        // The hostile case must really be there, or the checks below prove nothing.
+        QVERIFY2(isDark(QApplication::palette()), "the platform theme did not make the application palette dark");
+    } else {
+        QApplication::setPalette(darkPalette());
+    }
+    m_window = millcalc::support::shownWindow();
+    // Every field holds text: S is derived in exponent form, F is a long whole number.
+    for (const auto& [name, text] : {std::pair {"strD", "1"}, {"strN", "4"}, {"strFz", "0.1"}, {"strVs", "40000"}}) {
+        millcalc::support::type(field(*m_window, name), QString::fromLatin1(text));
+    }
+    m_window->setFocus();
+    QVERIFY(!field(*m_window, "strS")->text().isEmpty() && !field(*m_window, "strF")->text().isEmpty());
+    m_shot = m_window->grab().toImage();
+    QCOMPARE(m_shot.size(), QSize(281, 316));
+}
+
+void WindowColoursTest::textsStandOut_data()
+{
+    QTest::addColumn<QString>("name");
+    for (const char* name :
+         {"Label54", "Label57", "Label64", "Label66", "Label69", "Label71", "Label53", "Label58", "Label65", "Label67",
+          "Label70", "Label72", "strD", "strN", "strVs", "strFz", "strS", "strF"}) {
+        QTest::newRow(name) << QString::fromLatin1(name);
+    }
+}
+
+void WindowColoursTest::textsStandOut()
+{
+    QFETCH(QString, name);
+    const QWidget* widget = m_window->findChild<QWidget*>(name);
+    QVERIFY(widget != nullptr);
+    QRect box = boxIn(*m_window, *widget);
+    if (qobject_cast<const QLineEdit*>(widget) != nullptr) {
+        // Inside the frame: the field's own background and its text.
+        box = box.adjusted(3, 3, -3, -3);
+    }
+    const Drawn drawn = drawnIn(m_shot, box);
+    qInfo("%s: ink %s on %s, %.2f : 1", qPrintable(name), qPrintable(drawn.ink.name()),
+          qPrintable(drawn.background.name()), drawn.ratio);
+    QVERIFY2(drawn.ratio >= 4.5, qPrintable(QStringLiteral("%1 : 1").arg(drawn.ratio, 0, 'f', 2)));
+}
+
+void WindowColoursTest::creditLabelInItsOwnColours()
+{
+    const QColor background(204, 204, 204);
+    const QColor credit(128, 128, 255);
+    const QRect box = boxIn(*m_window, *label(*m_window, "Logo"));
+    const Drawn drawn = drawnIn(m_shot, box);
+    QCOMPARE(drawn.background, background);
+    QCOMPARE(drawn.ink, credit);
+    // Every other pixel is a blend of the two, as anti-aliasing makes it.
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+        for (int x = box.left(); x <= box.right(); ++x) {
+            const QColor pixel = m_shot.pixelColor(x, y);
+            const double t = (pixel.red() - background.red()) / double(credit.red() - background.red());
+            const auto blend = [t](int from, int to) { return from + t * (to - from); };
+            QVERIFY2(t >= 0 && t <= 1 && std::abs(pixel.green() - blend(background.green(), credit.green())) <= 3 &&
+                         std::abs(pixel.blue() - blend(background.blue(), credit.blue())) <= 3,
+                     qPrintable(QStringLiteral("%1 at %2, %3").arg(pixel.name()).arg(x).arg(y)));
+        }
+    }
+}
+
+// What the window draws does not depend on the application's palette at all: with the fixed
+// palette as the application's, every pixel is the same as under the hostile one.
+void WindowColoursTest::windowIgnoresTheApplicationPalette()
+{
+    const QPalette hostile = QApplication::palette();
+    QApplication::setPalette(ui::fixedPalette());
+    const QImage plain = m_window->grab().toImage();
+    QApplication::setPalette(hostile);
+    QCOMPARE(plain, m_shot);
+}
+
+void WindowColoursTest::selectionStandsOut()
+{
+    QLineEdit* edit = field(*m_window, "strVs");
+    edit->setFocus();
+    edit->selectAll();
+    const QImage shot = m_window->grab().toImage();
+    const QRect box = boxIn(*m_window, *edit).adjusted(3, 3, -3, -3);
+    const QColor highlight = ui::fixedPalette().color(QPalette::Active, QPalette::Highlight);
+    int highlighted = 0;
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+        for (int x = box.left(); x <= box.right(); ++x) {
+            highlighted += shot.pixelColor(x, y) == highlight ? 1 : 0;
+        }
+    }
+    QVERIFY2(highlighted > 50, qPrintable(QString::number(highlighted)));
+    const QRect selected = box.adjusted(box.width() / 4, 0, -box.width() / 4, 0);
+    const Drawn drawn = drawnIn(shot, selected);
+    qInfo("selection: ink %s on %s, %.2f : 1", qPrintable(drawn.ink.name()), qPrintable(drawn.background.name()),
+          drawn.ratio);
+    QCOMPARE(drawn.background, highlight);
+    QVERIFY(drawn.ratio >= 4.5);
+    edit->deselect();
+    m_window->setFocus();
+}
+
+void WindowColoursTest::feedbackBoxStandsOut()
+{
+    QImage shot;
+    QRect text;
+    QTimer poll;
+    poll.setInterval(5);
+    connect(&poll, &QTimer::timeout, this, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr || !box->isVisible()) {
+            return;
+        }
+        poll.stop();
+        shot = box->grab().toImage();
+        if (const QLabel* message = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+            text = QRect(message->mapTo(box, QPoint(0, 0)), message->size());
+        }
+        box->button(QMessageBox::Ok)->click();
+    });
+    poll.start();
+    QTest::mouseClick(label(*m_window, "Logo"), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!shot.isNull(), 2000);
+    QVERIFY(!text.isEmpty());
+    const Drawn drawn = drawnIn(shot, text);
+    qInfo("feedback box: ink %s on %s, %.2f : 1", qPrintable(drawn.ink.name()), qPrintable(drawn.background.name()),
+          drawn.ratio);
+    QCOMPARE(drawn.background, ui::fixedPalette().color(QPalette::Window));
+    QVERIFY(drawn.ratio >= 4.5);
+}
+
+int main(int argc, char* argv[])
+{
+    return millcalc::support::runWindowTests<WindowColoursTest>(argc, argv);
+}
+
+#include "window_colours_test.moc"
