@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: MIT
 #include "ui/accessibility.h"
 #include "ui/application.h"
+#include "ui/command_line.h"
 #include "ui/main_window.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[])
 {
+    if (const std::optional<int> exitCode = millcalc::ui::handleCommandLine(argc, argv)) {
+        return *exitCode;
+    }
     QApplication app(argc, argv);
     millcalc::ui::setUpApplication(app);
 

@@ -1,13 +1,19 @@
 // SPDX-License-Identifier: MIT
-// What the window needs of the window system beyond Qt's own calls. The platform's half is chosen
+// What the program needs of the window system beyond Qt's own calls. The platform's half is chosen
 // when the program is built: window_system_x11.cpp where Qt runs on X11, window_system_other.cpp
 // elsewhere.
 #pragma once
+
+class QString;
 
 namespace millcalc::ui {
 
 // Sends the window changes Qt has queued for the window system now, instead of whenever Qt next
 // has an event to read.
 void flushWindowSystem();
+
+// Whether an X server takes a connection at the display name, as DISPLAY or Qt's -display give it;
+// asked before the application object exists, so that no window system is open yet.
+bool x11ServerAnswers(const QString& display);
 
 } // namespace millcalc::ui

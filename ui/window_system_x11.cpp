@@ -4,6 +4,7 @@
 #include "ui/window_system.h"
 
 #include <QGuiApplication>
+#include <QString>
 
 #include <xcb/xcb.h>
 
@@ -16,6 +17,14 @@ void flushWindowSystem()
     if (xcb_connection_t* connection = x11 != nullptr ? x11->connection() : nullptr) {
         xcb_flush(connection);
     }
+}
+
+bool x11ServerAnswers(const QString& display)
+{
+    xcb_connection_t* connection = xcb_connect(display.toLocal8Bit().constData(), nullptr);
+    const bool answered = xcb_connection_has_error(connection) == 0;
+    xcb_disconnect(connection);
+    return answered;
 }
 
 } // namespace millcalc::ui

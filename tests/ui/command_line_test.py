@@ -1,0 +1,97 @@
+# SPDX-License-Identifier: MIT
+"""The program's command line: each row starts the real binary and checks its exit code and the
+first lines it prints. Rows without a display clear DISPLAY and the Wayland variables; a display
+that answers nobody is a socket name no server holds. Qt's own options must reach Qt: -display
+opens the window on the X server ctest runs under even with DISPLAY unset.
+
+Usage: command_line_test.py PATH_TO_MILLCALC VERSION"""
+
+import os
+import re
+import subprocess
+import sys
+import tempfile
+
+import desktop_session as session
+
+USAGE = r"Usage: \S*millcalc \[options\]"
+NO_DISPLAY = r"millcalc: there is no display to open the window on \(.+\); start it from a graphical desktop session, " \
+             r"or set DISPLAY to a running X server\."
+
+
+def free_display():
+    """A display number no X server on this machine uses."""
+    for number in range(4000, 5000):
+        if not os.path.exists(f"/tmp/.X11-unix/X{number}") and not os.path.exists(f"/tmp/.X{number}-lock"):
+            return f":{number}"
+    raise AssertionError("no free display number")
+
+
+def run(binary, args, env):
+    return subprocess.run([binary, *args], env=env, capture_output=True, text=True, timeout=20,
+                          stdin=subprocess.DEVNULL)
+
+
+def main():
+    binary, version = sys.argv[1], sys.argv[2]
+    with tempfile.TemporaryDirectory() as home:
+        base = {key: value for key, value in os.environ.items()
+                if key not in ("DISPLAY", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE", "QT_QPA_PLATFORM")}
+        base.update(HOME=home, XDG_RUNTIME_DIR=home, LC_ALL="C.UTF-8")
+        dead = free_display()
+        # name, arguments, extra environment, exit code, stream, the first lines as patterns
+        rows = [
+            ("help", ["--help"], {}, 0, "stdout", [USAGE, r"A calculator of cutting data for milling.*"]),
+            ("-h", ["-h"], {}, 0, "stdout", [USAGE]),
+            ("version", ["--version"], {}, 0, "stdout", [re.escape(f"millcalc {version}")]),
+            ("-v", ["-v"], {}, 0, "stdout", [re.escape(f"millcalc {version}")]),
+            ("unknown option", ["--bogus"], {}, 2, "stderr", [r"millcalc: Unknown option 'bogus'\.", USAGE]),
+            ("unknown short option", ["-x"], {}, 2, "stderr", [r"millcalc: Unknown option 'x'\.", USAGE]),
+            ("argument", ["file.txt"], {}, 2, "stderr", [r"millcalc: Unexpected argument 'file\.txt'\.", USAGE]),
+            ("Qt option without its value", ["-style"], {}, 2, "stderr", [r"millcalc: Missing value after '-style'\.",
+                                                                          USAGE]),
+            ("no display", [], {}, 1, "stderr", [NO_DISPLAY]),
+            ("display without a server", [], {"DISPLAY": dead}, 1, "stderr",
+             [NO_DISPLAY.replace(r"\(.+\)", r"\(no X server answers at " + re.escape(dead) + r"\)")]),
+            ("Wayland session without Wayland", [], {"XDG_SESSION_TYPE": "wayland", "WAYLAND_DISPLAY": "wayland-9"},
+             1, "stderr", [NO_DISPLAY]),
+            ("-display without a server", ["-display", dead], {}, 1, "stderr", [NO_DISPLAY]),
+        ]
+        failures = []
+        for name, args, extra, code, stream, patterns in rows:
+            result = run(binary, args, dict(base, **extra))
+            lines = getattr(result, stream).splitlines()
+            other = result.stderr if stream == "stdout" else result.stdout
+            ok = (result.returncode == code and len(lines) >= len(patterns) and not other
+                  and all(re.fullmatch(p, line) for p, line in zip(patterns, lines)))
+            # A sentence, not a page: the display rows print one line and nothing of Qt's.
+            if code == 1 and len(lines) != 1:
+                ok = False
+            print(f"{'ok ' if ok else 'FAIL'} {name:32} {' '.join(args):20} exit {result.returncode}: "
+                  f"{lines[0] if lines else ''}")
+            if not ok:
+                failures.append((name, result.returncode, result.stdout, result.stderr))
+
+        # Qt's own options reach Qt: -display opens the window though DISPLAY is unset; only on the
+        # X server the test was given for itself.
+        if os.environ.get("DISPLAY") and os.environ.get("DISPLAY") == os.environ.get("MILLCALC_PRIVATE_DISPLAY"):
+            env = dict(base, NO_AT_BRIDGE="1")
+            with session.started([binary, "-display", os.environ["DISPLAY"], "-style", "fusion"], env) as process:
+                def window():
+                    if process.poll() is not None:
+                        raise AssertionError(f"the program exited with {process.returncode}")
+                    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(process.pid),
+                                            "--name", session.TITLE], capture_output=True, text=True,
+                                           timeout=10).stdout.split()
+                    return found[0] if found else None
+                print(f"ok   -display {os.environ['DISPLAY']} with DISPLAY unset: window",
+                      session.wait_for("the window", window))
+    for name, code, out, err in failures:
+        print(f"--- {name}: exit {code}\nstdout:\n{out}\nstderr:\n{err}")
+    if failures:
+        sys.exit(1)
+    print("ok")
+
+
+if __name__ == "__main__":
+    main()
