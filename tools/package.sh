@@ -59,13 +59,15 @@ package_control() {
     value=$(dpkg-deb --field "$deb" Maintainer)
     [[ $value =~ ^[^\<\>]+\ \<[^\<\>@\ ]+@[^\<\>@\ ]+\>$ ]] || package_fail "Maintainer '$value' is not 'Name <address>'"
     [ -n "$(dpkg-deb --field "$deb" Description)" ] || package_fail "no Description"
-    # Computed by shlibdeps: the libraries the binary links, each with its minimum version.
+    # Computed by shlibdeps: the libraries the binary links, each with its minimum version; and the
+    # X11 platform plugin, which Qt loads at run time and no library dependency brings.
     value=$(dpkg-deb --field "$deb" Depends)
     for lib in libc6 libqt6widgets6; do
         [[ ", $value" =~ ,\ $lib\ \(\>=\ [^\)]+\) ]] || package_fail "Depends lacks $lib: '$value'"
     done
+    [[ ", $value," =~ ,\ qt6-qpa-plugins[,\ ] ]] || package_fail "Depends lacks qt6-qpa-plugins: '$value'"
     value=$(dpkg-deb --field "$deb" Recommends)
-    [ "$value" = fonts-wine ] || package_fail "Recommends is '$value'"
+    [ "$value" = "fonts-wine, qt6-translations-l10n" ] || package_fail "Recommends is '$value'"
 }
 
 package_contents() {
