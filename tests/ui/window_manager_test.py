@@ -1,0 +1,142 @@
+# SPDX-License-Identifier: MIT
+"""The program under a real window manager: openbox, with a configuration of the test's own, on the
+private X server and in the empty home that tests/hermetic.sh gives the test. The window maps with its title and one size, the window manager
+offers no maximising, a full-screen request leaves the window at its size, and the feedback box is
+wide enough for openbox to draw its title whole.
+
+Usage: window_manager_test.py PATH_TO_MILLCALC PATH_TO_OPENBOX_RC"""
+
+import os
+import re
+import subprocess
+import sys
+import threading
+import time
+
+import desktop_session as session
+
+SIZE = (281, 316)
+BOX_TITLE = "Обратная связь"
+THEME = "/usr/share/themes/Clearlooks/openbox-3/themerc"
+TITLE_FONT = "DejaVu Sans:bold"  # as openbox-rc.xml names it, at 8 points
+
+
+def prop(window, name):
+    return session.run("xprop", "-id", window, "-notype", name)
+
+
+def atoms(window, name):
+    return set(re.findall(r"_[A-Z_]+", prop(window, name).split("=", 1)[-1]))
+
+
+def cardinals(window, name):
+    return [int(n) for n in re.findall(r"\d+", prop(window, name).split("=", 1)[-1])]
+
+
+def client_size(window):
+    info = session.run("xwininfo", "-id", window)
+    return (int(re.search(r"Width: (\d+)", info).group(1)), int(re.search(r"Height: (\d+)", info).group(1)))
+
+
+def find(title, pid):
+    """The program's window with this title, once openbox has framed it."""
+    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid)],
+                           capture_output=True, text=True, timeout=10).stdout.split()
+    return next((w for w in found if prop(w, "_NET_WM_NAME").strip() == f'_NET_WM_NAME = "{title}"'
+                 and "=" in prop(w, "_NET_FRAME_EXTENTS")), None)
+
+
+def title_needs(title, top_extent):
+    """The client width openbox needs to draw the title whole: openbox lays the title bar out as the
+    label between the theme's padding and, for layout NLIMC, an icon and three buttons of the
+    label's height, each with padding beside it; the label holds the text, its one-pixel shadow and
+    a pixel either side. The text is measured in openbox's font with ImageMagick. Checked against
+    openbox 3.6 at 96 dpi: this title needs 203 pixels, and windows 199 to 202 wide showed it cut."""
+    with open(THEME) as theme:
+        padding = int(re.search(r"^padding\.width:\s*(\d+)", theme.read(), re.M).group(1))
+    font = session.run("fc-match", "-f", "%{file}", TITLE_FONT)
+    text = int(session.run("convert", "-font", font, "-pointsize", "8", "-density", "96", f"label:{title}",
+                           "-format", "%w", "info:"))
+    return text + 3 + 2 * (padding + 1) + 4 * (top_extent + padding + 1), text
+
+
+def watch_states(window, seen, stop):
+    """Records every value _NET_WM_STATE takes until stop is set."""
+    spy = subprocess.Popen(["xprop", "-spy", "-id", window, "_NET_WM_STATE"], stdout=subprocess.PIPE, text=True)
+    reader = threading.Thread(target=lambda: seen.extend(iter(spy.stdout.readline, "")), daemon=True)
+    reader.start()
+    stop.wait()
+    spy.terminate()
+    spy.wait(timeout=5)
+    reader.join(timeout=5)
+    spy.stdout.close()
+
+
+def main():
+    session.require_private_display()
+    binary, rc = sys.argv[1], sys.argv[2]
+    home = os.environ["HOME"]
+    env = dict(os.environ, XDG_CONFIG_HOME=f"{home}/.config", XDG_CACHE_HOME=f"{home}/.cache",
+               XDG_DATA_HOME=f"{home}/.local/share", NO_AT_BRIDGE="1")
+    env.pop("QT_QPA_PLATFORM", None)
+    with session.started(["openbox", "--config-file", rc], env):
+        session.wait_for("openbox", lambda: "window id" in session.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK"))
+        with session.started([binary], env) as program:
+            window = session.wait_for("the window", lambda: find(session.TITLE, program.pid))
+            check_window(window)
+            check_box(window, program.pid)
+    print("ok")
+
+
+def check_window(window):
+    assert f'"{session.TITLE}"' in prop(window, "_NET_WM_NAME")
+    hints = session.run("xprop", "-id", window, "WM_NORMAL_HINTS")
+    assert f"minimum size: {SIZE[0]} by {SIZE[1]}" in hints and f"maximum size: {SIZE[0]} by {SIZE[1]}" in hints, \
+        hints
+    allowed = atoms(window, "_NET_WM_ALLOWED_ACTIONS")
+    print("allowed actions:", " ".join(sorted(allowed)))
+    assert "_NET_WM_ACTION_CLOSE" in allowed and "_NET_WM_ACTION_MINIMIZE" in allowed, allowed
+    assert not allowed & {"_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT",
+                          "_NET_WM_ACTION_RESIZE"}, allowed
+
+    # openbox makes the window full screen; the window asks for its normal state back.
+    seen, stop = [], threading.Event()
+    spy = threading.Thread(target=watch_states, args=(window, seen, stop))
+    spy.start()
+    time.sleep(0.3)
+    try:
+        session.run("wmctrl", "-i", "-r", window, "-b", "add,fullscreen")
+        session.wait_for("full screen, then back", lambda: any("FULLSCREEN" in s for s in seen)
+                         and "FULLSCREEN" not in prop(window, "_NET_WM_STATE"), timeout=5)
+        session.run("wmctrl", "-i", "-r", window, "-b", "add,maximized_vert,maximized_horz")
+        time.sleep(0.5)
+    finally:
+        stop.set()
+        spy.join(timeout=10)
+    states = prop(window, "_NET_WM_STATE")
+    print("_NET_WM_STATE seen:", [s.strip() for s in seen], "now:", states.strip())
+    assert "FULLSCREEN" not in states and "MAXIMIZED" not in states, states
+    session.wait_for(f"{SIZE[0]} x {SIZE[1]}", lambda: client_size(window) == SIZE, timeout=5)
+    time.sleep(0.3)
+    assert client_size(window) == SIZE, client_size(window)
+
+
+def check_box(window, pid):
+    # The credit label's centre, in the window's pixels.
+    session.run("xdotool", "mousemove", "--window", window, str(128 + 68), str(296 + 8), "click", "1")
+    box = session.wait_for("the feedback box", lambda: find(BOX_TITLE, pid))
+    left, right, top, bottom = cardinals(box, "_NET_FRAME_EXTENTS")
+    width, _ = client_size(box)
+    needed, text = title_needs(BOX_TITLE, top)
+    print(f"feedback box: {width} pixels wide in a frame of {left} + {right}; its title's text {text} pixels, "
+          f"the title bar needs {needed}")
+    assert width >= needed, (width, needed)
+    # The box has the focus, so the keyboard closes it.
+    session.wait_for("the box to take the focus", lambda: session.run("xdotool", "getwindowfocus").strip() == box,
+                     timeout=5)
+    session.run("xdotool", "key", "Escape")
+    session.wait_for("the box to close", lambda: find(BOX_TITLE, pid) is None, timeout=5)
+
+
+if __name__ == "__main__":
+    main()
