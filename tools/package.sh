@@ -91,7 +91,10 @@ package_stage() {
     unpacked=$(build_dir release)/unpacked
     rm -rf "$unpacked"
     dpkg-deb -x "$deb" "$unpacked"
-    "$ROOT/packaging/check-search-paths.sh" "$(build_dir release)"
+    # The tree ./dev run starts has no tests of its own to check it.
+    configure run
+    build run
+    "$ROOT/packaging/check-search-paths.sh" "$(build_dir release)" "$(build_dir run)"
     # Debian 12's C start-up files carry no control-flow marking, so no program linked here can.
     # The program's own calls to fortifiable functions all have sizes the compiler cannot know,
     # so its fortification shows in the probe built with the same flags.
