@@ -29,7 +29,6 @@
 #include <QTimer>
 #include <QWidget>
 
-#include <array>
 #include <cstdio>
 #include <cstring>
 #include <vector>
