@@ -485,10 +485,10 @@ def main():
         write_indexed("panel-%d.png" % size, draw_panel(size, still), PANEL_PALETTE)
         write_indexed("panel-%d@2x.png" % size, draw_panel(2 * size, still), PANEL_PALETTE)
 
+    # The window system gets each frame at 32 px only: sharp on a panel at 200 %, scaled down
+    # elsewhere, and the cheapest icon for the desktop to take 50 times a second (./dev bench).
     for frame in range(FRAME_COUNT):
-        levels = wave_levels(frame)
-        write_indexed("frames/frame-%02d.png" % frame, draw_panel(16, levels), PANEL_PALETTE)
-        write_indexed("frames/frame-%02d@2x.png" % frame, draw_panel(32, levels), PANEL_PALETTE)
+        write_indexed("frames/frame-%02d.png" % frame, draw_panel(32, wave_levels(frame)), PANEL_PALETTE)
 
     # At 16 and 32 px the end mill would be a smudge: those sizes are the pixel-drawn panel.
     icon = app_icon_scene()

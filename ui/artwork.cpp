@@ -47,13 +47,12 @@ QPixmap loadPicture(Picture picture, qreal devicePixelRatio)
     return readPngPixmap(QStringLiteral(":/assets/") + name + suffix);
 }
 
-std::array<FrameImages, kIconFrameCount> loadIconFrames()
+std::array<QImage, kIconFrameCount> loadIconFrames()
 {
-    std::array<FrameImages, kIconFrameCount> frames;
+    std::array<QImage, kIconFrameCount> frames;
     for (int i = 0; i < kIconFrameCount; ++i) {
-        const QString path = QStringLiteral(":/assets/frames/frame-%1").arg(i, 2, 10, QLatin1Char('0'));
-        frames[static_cast<std::size_t>(i)] = {readPng(path + QStringLiteral(".png")),
-                                               readPng(path + QStringLiteral("@2x.png"))};
+        frames[static_cast<std::size_t>(i)] =
+            readPng(QStringLiteral(":/assets/frames/frame-%1.png").arg(i, 2, 10, QLatin1Char('0')));
     }
     return frames;
 }

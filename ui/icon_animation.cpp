@@ -22,14 +22,12 @@ void IconAnimation::loadFrames()
     if (!Image1.front().isNull()) {
         return;
     }
-    std::array<FrameImages, kIconFrameCount> frames = loadIconFrames();
+    // Only the 32-pixel picture: the window system sends the icon at every size it holds, and of
+    // the sizes that stay sharp on a panel at 200 % this is the one the desktop redraws cheapest
+    // (./dev bench, "what the desktop pays").
+    const std::array<QImage, kIconFrameCount> frames = loadIconFrames();
     for (std::size_t i = 0; i < frames.size(); ++i) {
-        // The window system takes icons in its own pixels: the 32-pixel twin is the 32 x 32 icon a
-        // panel at 200 % shows, not a 16 x 16 one of twice the density, which Qt would skip and
-        // send the 16-pixel picture twice.
-        frames[i].doubled.setDevicePixelRatio(1);
-        Image1[i].addPixmap(QPixmap::fromImage(frames[i].normal));
-        Image1[i].addPixmap(QPixmap::fromImage(frames[i].doubled));
+        Image1[i] = QIcon(QPixmap::fromImage(frames[i]));
     }
 }
 

@@ -22,7 +22,7 @@ namespace {
 
 QImage frameImage(const QIcon& icon)
 {
-    return icon.pixmap(QSize(16, 16), 1.0).toImage();
+    return icon.pixmap(QSize(32, 32), 1.0).toImage();
 }
 
 // The frame the window shows as its icon, -1 if none of them.
@@ -122,8 +122,9 @@ void IconAndFeedbackTest::framesAreDistinctAndPrebuilt()
     std::set<QByteArray> distinct;
     for (int i = 0; i < ui::kIconFrameCount; ++i) {
         const QIcon& frame = animation()->image1(i);
-        QCOMPARE(frame.availableSizes(), (QList<QSize> {{16, 16}, {32, 32}}));
-        // The window system asks for each size in its own pixels: 32 x 32 must be the 32-pixel twin.
+        // One size, which the window system takes in its own pixels: 32 x 32, not a 16 x 16 of
+        // twice the density.
+        QCOMPARE(frame.availableSizes(), (QList<QSize> {{32, 32}}));
         QCOMPARE(frame.pixmap(QSize(32, 32), 1.0).size(), QSize(32, 32));
         const QImage image = frameImage(frame);
         QVERIFY(image.hasAlphaChannel());

@@ -71,14 +71,11 @@ def picture_key(width, height, argb):
 
 
 def frame_keys():
-    """Each frame's key, for its 16 and 32 pixel pictures together, to its index."""
+    """Each frame's key, as the window system should hold it (the one 32 pixel picture), to its index."""
     keys = {}
     for i in range(FRAME_COUNT):
-        pictures = []
-        for suffix in ("", "@2x"):
-            width, height, pixels = read_png(os.path.join(FRAMES, f"frame-{i:02d}{suffix}.png"))
-            pictures.append(picture_key(width, height, [a << 24 | r << 16 | g << 8 | b for r, g, b, a in pixels]))
-        keys[tuple(pictures)] = i
+        width, height, pixels = read_png(os.path.join(FRAMES, f"frame-{i:02d}.png"))
+        keys[(picture_key(width, height, [a << 24 | r << 16 | g << 8 | b for r, g, b, a in pixels]),)] = i
     assert len(keys) == FRAME_COUNT, "two frames look the same"
     return keys
 
