@@ -31,7 +31,7 @@ def check_attribute_runs(Atspi, field):
     for text in RUN_TEXTS:
         assert Atspi.EditableText.set_text_contents(field, text)
         session.wait_for(f"the field to hold {text!r}", lambda: Atspi.Text.get_text(field, 0, len(text) + 1) == text,
-                         timeout=5)
+                         timeout=15)
         for offset in range(max(len(text), 1)):
             attributes, start, end = Atspi.Text.get_attribute_run(field, offset, False)
             assert (start, end) == (0, len(text)), (text, offset, start, end)
@@ -74,14 +74,14 @@ def main():
                     return node
             return None
 
-        box = session.wait_for("the feedback box", feedback_box, timeout=5)
+        box = session.wait_for("the feedback box", feedback_box, timeout=15)
         texts = [node.get_name() for node in session.descendants(box) if node.get_role() == Atspi.Role.LABEL]
         assert any(text.startswith("           ICQ ") and "\r\n     e-Mail " in text and "\r\nSite  " in text
                    for text in texts), texts
         buttons = [node for node in session.descendants(box) if node.get_role() == Atspi.Role.PUSH_BUTTON]
         assert [button.get_name() for button in buttons] == ["OK"], [b.get_name() for b in buttons]
         Atspi.Action.do_action(buttons[0], 0)
-        session.wait_for("the feedback box to close", lambda: feedback_box() is None, timeout=5)
+        session.wait_for("the feedback box to close", lambda: feedback_box() is None, timeout=15)
         print("found:", len(fields), "fields with whole attribute runs,", len(labels) // 2, "indicators, the credit link and its box")
     print("ok")
 

@@ -23,8 +23,10 @@ def require_private_display():
         sys.exit(SKIP)
 
 
-def wait_for(what, probe, timeout=10.0, interval=0.05):
-    """Polls probe() until it returns something true, and returns that; fails after timeout."""
+def wait_for(what, probe, timeout=30.0, interval=0.05):
+    """Polls probe() until it returns something true, and returns that; fails after timeout. The
+    default is generous: a loaded machine can take seconds to start a program, and a passing run
+    never waits it out."""
     deadline = time.monotonic() + timeout
     while True:
         value = probe()
@@ -107,7 +109,7 @@ def atspi():
     return Atspi
 
 
-def application(Atspi, pid, timeout=10.0):
+def application(Atspi, pid, timeout=30.0):
     """The accessible application of the process, as a screen reader finds it on the bus."""
     def find():
         desktop = Atspi.get_desktop(0)

@@ -107,7 +107,7 @@ def check_window(window):
     try:
         session.run("wmctrl", "-i", "-r", window, "-b", "add,fullscreen")
         session.wait_for("full screen, then back", lambda: any("FULLSCREEN" in s for s in seen)
-                         and "FULLSCREEN" not in prop(window, "_NET_WM_STATE"), timeout=5)
+                         and "FULLSCREEN" not in prop(window, "_NET_WM_STATE"), timeout=15)
         session.run("wmctrl", "-i", "-r", window, "-b", "add,maximized_vert,maximized_horz")
         time.sleep(0.5)
     finally:
@@ -116,7 +116,7 @@ def check_window(window):
     states = prop(window, "_NET_WM_STATE")
     print("_NET_WM_STATE seen:", [s.strip() for s in seen], "now:", states.strip())
     assert "FULLSCREEN" not in states and "MAXIMIZED" not in states, states
-    session.wait_for(f"{SIZE[0]} x {SIZE[1]}", lambda: client_size(window) == SIZE, timeout=5)
+    session.wait_for(f"{SIZE[0]} x {SIZE[1]}", lambda: client_size(window) == SIZE, timeout=15)
     time.sleep(0.3)
     assert client_size(window) == SIZE, client_size(window)
 
@@ -133,9 +133,9 @@ def check_box(window, pid):
     assert width >= needed, (width, needed)
     # The box has the focus, so the keyboard closes it.
     session.wait_for("the box to take the focus", lambda: session.run("xdotool", "getwindowfocus").strip() == box,
-                     timeout=5)
+                     timeout=15)
     session.run("xdotool", "key", "Escape")
-    session.wait_for("the box to close", lambda: find(BOX_TITLE, pid) is None, timeout=5)
+    session.wait_for("the box to close", lambda: find(BOX_TITLE, pid) is None, timeout=15)
 
 
 if __name__ == "__main__":

@@ -65,7 +65,7 @@ class Window:
             return texts if all(texts[field] == text for field, text in expected.items()) else None
 
         try:
-            session.wait_for(what, settled, timeout=5)
+            session.wait_for(what, settled, timeout=15)
         except AssertionError:
             print(f"{what}: fields seen: {self.texts()}, expected {expected}")
             raise
