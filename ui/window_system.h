@@ -13,7 +13,13 @@ namespace millcalc::ui {
 void flushWindowSystem();
 
 // Whether an X server takes a connection at the display name, as DISPLAY or Qt's -display give it;
-// asked before the application object exists, so that no window system is open yet.
+// asked before the application object exists, so that no window system is open yet. The connection
+// stays open until closeX11Probe(): an X server whose last client leaves resets, and refuses the
+// clients that come while it does, so closing it before Qt has connected could cost the window its
+// display.
 bool x11ServerAnswers(const QString& display);
+
+// Closes the connection x11ServerAnswers() left open; call it once the application has its own.
+void closeX11Probe();
 
 } // namespace millcalc::ui

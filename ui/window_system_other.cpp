@@ -12,4 +12,6 @@ bool x11ServerAnswers(const QString&)
     return false;
 }
 
+void closeX11Probe() { }
+
 } // namespace millcalc::ui

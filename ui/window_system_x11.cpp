@@ -10,6 +10,12 @@
 
 namespace millcalc::ui {
 
+namespace {
+
+xcb_connection_t* probe = nullptr;
+
+} // namespace
+
 void flushWindowSystem()
 {
     // Other platforms answer to the X11 interface too (offscreen, with no connection), or not at all.
@@ -21,10 +27,21 @@ void flushWindowSystem()
 
 bool x11ServerAnswers(const QString& display)
 {
-    xcb_connection_t* connection = xcb_connect(display.toLocal8Bit().constData(), nullptr);
-    const bool answered = xcb_connection_has_error(connection) == 0;
-    xcb_disconnect(connection);
-    return answered;
+    closeX11Probe();
+    probe = xcb_connect(display.toLocal8Bit().constData(), nullptr);
+    if (xcb_connection_has_error(probe) != 0) {
+        closeX11Probe();
+        return false;
+    }
+    return true;
+}
+
+void closeX11Probe()
+{
+    if (probe != nullptr) {
+        xcb_disconnect(probe);
+        probe = nullptr;
+    }
 }
 
 } // namespace millcalc::ui

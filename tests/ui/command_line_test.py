@@ -2,10 +2,12 @@
 """The program's command line: each row starts the real binary and checks its exit code and the
 first lines it prints. Rows without a display clear DISPLAY and the Wayland variables; a display
 that answers nobody is a socket name no server holds. Qt's own options must reach Qt: -display
-opens the window on the X server ctest runs under even with DISPLAY unset.
+opens the window on the X server ctest runs under even with DISPLAY unset; and the window opens
+as the only client of an X server that ends when its last client leaves.
 
 Usage: command_line_test.py PATH_TO_MILLCALC VERSION"""
 
+import contextlib
 import os
 import re
 import subprocess
@@ -25,6 +27,36 @@ def free_display():
         if not os.path.exists(f"/tmp/.X11-unix/X{number}") and not os.path.exists(f"/tmp/.X{number}-lock"):
             return f":{number}"
     raise AssertionError("no free display number")
+
+
+@contextlib.contextmanager
+def lone_x_server():
+    """An X server of the test's own that ends when its last client leaves. A bare X server resets
+    then and refuses the clients that come meanwhile, a race; ending makes it certain."""
+    read, write = os.pipe()
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-terminate", "-screen", "0", "640x480x24", "-nolisten", "tcp"],
+                              pass_fds=[write], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                              start_new_session=True)
+    os.close(write)
+    with os.fdopen(read) as numbers:
+        number = numbers.readline().strip()
+    try:
+        if not number:
+            raise AssertionError("Xvfb did not start")
+        yield f":{number}"
+    finally:
+        session.stop(server)
+
+
+def survives_start_on(binary, display, env):
+    """Starts the program as the X server's only client and says whether it is still running a
+    second later: the display check must not leave the server resetting under Qt's connection."""
+    with session.started([binary], dict(env, DISPLAY=display, NO_AT_BRIDGE="1")) as process:
+        try:
+            process.wait(timeout=1.0)
+        except subprocess.TimeoutExpired:
+            return True
+        return False
 
 
 def run(binary, args, env):
@@ -86,6 +118,14 @@ def main():
                     return found[0] if found else None
                 print(f"ok   -display {os.environ['DISPLAY']} with DISPLAY unset: window",
                       session.wait_for("the window", window))
+
+        # The display check's connection must stay open until Qt has its own: closed earlier, it
+        # was the server's last client.
+        with lone_x_server() as display:
+            ok = survives_start_on(binary, display, base)
+        print(f"{'ok ' if ok else 'FAIL'} the only client of an X server that ends with its last client")
+        if not ok:
+            failures.append(("the only client of an X server that ends with its last client", None, "", ""))
     for name, code, out, err in failures:
         print(f"--- {name}: exit {code}\nstdout:\n{out}\nstderr:\n{err}")
     if failures:
