@@ -38,12 +38,25 @@ def client_size(window):
     return (int(re.search(r"Width: (\d+)", info).group(1)), int(re.search(r"Height: (\d+)", info).group(1)))
 
 
-def find(title, pid):
+def find(title, program):
     """The program's window with this title, once openbox has framed it."""
-    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid)],
+    if program.poll() is not None:
+        raise AssertionError(f"the program exited with {program.returncode}")
+    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(program.pid)],
                            capture_output=True, text=True, timeout=10).stdout.split()
     return next((w for w in found if prop(w, "_NET_WM_NAME").strip() == f'_NET_WM_NAME = "{title}"'
                  and "=" in prop(w, "_NET_FRAME_EXTENTS")), None)
+
+
+def describe_windows(program):
+    """What the X server holds of the program's windows, for a failure's report."""
+    found = subprocess.run(["xdotool", "search", "--pid", str(program.pid)], capture_output=True, text=True,
+                           timeout=10).stdout.split()
+    print("the program's windows:", found or "none")
+    for window in found:
+        print(session.run("xwininfo", "-id", window).strip())
+        print(session.run("xprop", "-id", window, "_NET_WM_NAME", "_NET_FRAME_EXTENTS", "WM_STATE").strip())
+    print("window manager:", session.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK").strip())
 
 
 def title_needs(title, top_extent):
@@ -82,9 +95,13 @@ def main():
     with session.started(["openbox", "--config-file", rc], env):
         session.wait_for("openbox", lambda: "window id" in session.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK"))
         with session.started([binary], env) as program:
-            window = session.wait_for("the window", lambda: find(session.TITLE, program.pid))
+            try:
+                window = session.wait_for("the window", lambda: find(session.TITLE, program))
+            except AssertionError:
+                describe_windows(program)
+                raise
             check_window(window)
-            check_box(window, program.pid)
+            check_box(window, program)
     print("ok")
 
 
@@ -103,7 +120,8 @@ def check_window(window):
     seen, stop = [], threading.Event()
     spy = threading.Thread(target=watch_states, args=(window, seen, stop))
     spy.start()
-    time.sleep(0.3)
+    # xprop prints the state it starts with: from then on it sees every change.
+    session.wait_for("the state spy", lambda: seen, timeout=15)
     try:
         session.run("wmctrl", "-i", "-r", window, "-b", "add,fullscreen")
         session.wait_for("full screen, then back", lambda: any("FULLSCREEN" in s for s in seen)
@@ -121,10 +139,10 @@ def check_window(window):
     assert client_size(window) == SIZE, client_size(window)
 
 
-def check_box(window, pid):
+def check_box(window, program):
     # The credit label's centre, in the window's pixels.
     session.run("xdotool", "mousemove", "--window", window, str(128 + 68), str(296 + 8), "click", "1")
-    box = session.wait_for("the feedback box", lambda: find(BOX_TITLE, pid))
+    box = session.wait_for("the feedback box", lambda: find(BOX_TITLE, program))
     left, right, top, bottom = cardinals(box, "_NET_FRAME_EXTENTS")
     width, _ = client_size(box)
     needed, text = title_needs(BOX_TITLE, top)
@@ -135,7 +153,7 @@ def check_box(window, pid):
     session.wait_for("the box to take the focus", lambda: session.run("xdotool", "getwindowfocus").strip() == box,
                      timeout=15)
     session.run("xdotool", "key", "Escape")
-    session.wait_for("the box to close", lambda: find(BOX_TITLE, pid) is None, timeout=15)
+    session.wait_for("the box to close", lambda: find(BOX_TITLE, program) is None, timeout=15)
 
 
 if __name__ == "__main__":
