@@ -56,7 +56,7 @@ def describe_windows(program):
     for window in found:
         print(session.run("xwininfo", "-id", window).strip())
         print(session.run("xprop", "-id", window, "_NET_WM_NAME", "_NET_FRAME_EXTENTS", "WM_STATE").strip())
-    print("window manager:", session.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK").strip())
+    print("window manager:", session.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK", "_OB_THEME").strip())
 
 
 def title_needs(title, top_extent):
@@ -93,7 +93,9 @@ def main():
                XDG_DATA_HOME=f"{home}/.local/share", NO_AT_BRIDGE="1")
     env.pop("QT_QPA_PLATFORM", None)
     with session.started(["openbox", "--config-file", rc], env):
-        session.wait_for("openbox", lambda: "window id" in session.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK"))
+        # openbox names its theme on the root window once its start-up is over; a window that asks
+        # to be mapped before then can stay unmanaged and unmapped.
+        session.wait_for("openbox", lambda: "=" in session.run("xprop", "-root", "_OB_THEME"))
         with session.started([binary], env) as program:
             try:
                 window = session.wait_for("the window", lambda: find(session.TITLE, program))
