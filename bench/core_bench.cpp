@@ -43,7 +43,7 @@ struct TypedField
 {
     Field field;
     const char* name;
-    std::u16string text; // what the user typed there: a key release re-reads it
+    std::u16string text; // what the user typed there
 };
 
 // A complete set-up, typed in this order, so that every key release derives something.
@@ -89,8 +89,13 @@ void applyEdit(benchmark::State& state, const TypedField& edited)
             model.ApplyEdit(typed.field);
         }
     }
-    setText(view, edited.field, edited.text);
+    // A release that leaves the text the field held edits nothing, so the field alternates
+    // between two texts: every release is an edit that derives.
+    const std::array<std::u16string, 2> texts {edited.text, edited.text + u"5"};
+    std::size_t next = 0;
     for (auto _ : state) {
+        setText(view, edited.field, texts[next]);
+        next ^= 1U;
         model.ApplyEdit(edited.field);
         clearLog(view);
         benchmark::ClobberMemory();

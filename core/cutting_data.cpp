@@ -23,7 +23,16 @@ void CuttingDataModel::ApplyEdit(Field field)
         m_view.SetFieldText(field, cleaned.text);
         m_view.SetFieldCaret(field, cleaned.caret);
     }
-    storeTypedValue(field, m_view.ReadField(field).text);
+    std::u16string text = m_view.ReadField(field).text;
+    std::u16string& known = m_knownText[indexOf(field)];
+    // A release that edited nothing (the Tab that lands here, an arrow, Shift, Ctrl+C) is no edit:
+    // it must not make its field the given member, nor read back a display truncated to three
+    // decimals in place of the full-precision value behind it.
+    if (text == known) {
+        return;
+    }
+    known = std::move(text);
+    m_data.quantity(field) = toSingle(ReadValue(known));
 
     switch (field) {
     case Field::D:
@@ -61,24 +70,22 @@ void CuttingDataModel::ApplyEdit(Field field)
     ShowAutoIcon();
 }
 
-void CuttingDataModel::storeTypedValue(Field field, const std::u16string& text)
-{
-    auto& derived = m_derivedText[indexOf(field)];
-    // The display is truncated: reading it back would shave the value on every key release, even
-    // on a Tab or an arrow that changed nothing. While the field still shows what was derived,
-    // the full-precision value stays.
-    if (derived && *derived == text) {
-        return;
-    }
-    derived.reset();
-    m_data.quantity(field) = toSingle(ReadValue(text));
-}
-
 void CuttingDataModel::showDerived(Field field, float value)
 {
-    std::u16string text = Formating(value, kOrder);
-    m_view.SetFieldText(field, text);
-    m_derivedText[indexOf(field)] = std::move(text);
+    std::u16string& known = m_knownText[indexOf(field)];
+    known = Formating(value, kOrder);
+    m_view.SetFieldText(field, known);
+}
+
+// A result its inputs no longer give must not stand beside them.
+void CuttingDataModel::clearDerived(Field field)
+{
+    m_data.quantity(field) = 0;
+    std::u16string& known = m_knownText[indexOf(field)];
+    if (!known.empty()) {
+        known.clear();
+        m_view.SetFieldText(field, known);
+    }
 }
 
 void CuttingDataModel::recalcFeed()
@@ -93,6 +100,7 @@ void CuttingDataModel::recalcFeed()
 void CuttingDataModel::CalcS()
 {
     if (m_data.Vs == 0 || m_data.D == 0) {
+        clearDerived(Field::S);
         return;
     }
     m_data.VsAuto = false;
@@ -103,6 +111,7 @@ void CuttingDataModel::CalcS()
 void CuttingDataModel::CalcVs()
 {
     if (m_data.S == 0 || m_data.D == 0) {
+        clearDerived(Field::Vs);
         return;
     }
     m_data.VsAuto = true;
@@ -113,6 +122,7 @@ void CuttingDataModel::CalcVs()
 void CuttingDataModel::CalcFz()
 {
     if (m_data.F == 0 || m_data.S == 0 || m_data.N == 0) {
+        clearDerived(Field::Fz);
         return;
     }
     m_data.Fz = toSingle(double {m_data.F} / (double {m_data.S} * double {m_data.N}));
@@ -123,6 +133,7 @@ void CuttingDataModel::CalcFz()
 void CuttingDataModel::CalcF()
 {
     if (m_data.S == 0 || m_data.N == 0 || m_data.Fz == 0) {
+        clearDerived(Field::F);
         return;
     }
     m_data.F = toSingle((double {m_data.S} * double {m_data.N}) * double {m_data.Fz});

@@ -6,9 +6,11 @@
 // spindle speed S (through D), feed per tooth Fz and feed per minute F (through S and N). In each
 // pair the user types one member and the other is derived; VsAuto and FzAuto remember which one is
 // derived. CuttingDataModel::ApplyEdit runs on every key release in a field, and after every edit
-// made there with the mouse: it cleans the field (CheckInputErr, sanitiser.h), reads its number
-// (ReadValue, formatting.h), and re-derives what follows from it, writing the display text
-// (Formating, formatting.h) and the auto/manual pictures through the View (view.h).
+// made there with the mouse: it cleans the field (CheckInputErr, sanitiser.h) and, if that leaves a
+// text other than the one the field last held, reads its number (ReadValue, formatting.h) and
+// re-derives what follows from it, writing the display text (Formating, formatting.h) and the
+// auto/manual pictures through the View (view.h). A derivation whose inputs are missing empties
+// its field, so no result stands that the inputs do not give.
 //
 // The calculator's own names (CuttingData, ApplyEdit, CalcVs, Formating, ...) are kept as the
 // domain spells them; everything else follows Qt style (lowerCamelCase, m_ members).
@@ -19,7 +21,6 @@
 #include <array>
 #include <bit>
 #include <cstdint>
-#include <optional>
 #include <string>
 
 namespace millcalc {
@@ -64,10 +65,12 @@ public:
 
     const CuttingData& data() const { return m_data; }
 
-    // One key release in a field.
+    // One key release in a field. When the field, once cleaned, holds the text it held when the
+    // model last read or wrote it, the release edited nothing and nothing else happens.
     void ApplyEdit(Field field);
 
-    // The four derivations; each is skipped when one of its inputs is 0.
+    // The four derivations. When one of its inputs is 0, a derivation sets the quantity it derives
+    // to 0 and empties its field instead.
     void CalcS();
     void CalcVs();
     void CalcFz();
@@ -77,14 +80,15 @@ public:
     void ShowAutoIcon();
 
 private:
-    void storeTypedValue(Field field, const std::u16string& text);
     void showDerived(Field field, float value);
+    void clearDerived(Field field);
     void recalcFeed();
 
     View& m_view;
     CuttingData m_data;
-    // The text a derivation last wrote into each field, while the field still shows it.
-    std::array<std::optional<std::u16string>, kFieldCount> m_derivedText;
+    // The text each field held when the model last read or wrote it (empty at start). A derived
+    // field showing its text keeps its full-precision value, since a release there is no edit.
+    std::array<std::u16string, kFieldCount> m_knownText;
 };
 
 } // namespace millcalc

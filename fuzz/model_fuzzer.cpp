@@ -121,14 +121,24 @@ public:
         const FieldState cleaned {cleanText, std::min(typed.caret, cleanText.size())};
         const CuttingData before = m_model.data();
         const auto picturesBefore = m_view.indicators;
+        // A release that leaves, once cleaned, the text the field held when the calculator last
+        // read or wrote it edits nothing.
+        const bool edits = cleaned.text != m_known[indexOf(field)];
         // Keeps the log to one step, so a long session does not grow it.
         m_view.calls.clear();
 
         m_model.ApplyEdit(field);
 
         const CuttingData& after = m_model.data();
-        checkCalls(field, typed, cleaned, after);
-        checkValue(field, cleaned.text, before, after);
+        checkCalls(field, typed, cleaned, edits, after);
+        if (edits) {
+            m_known[indexOf(field)] = cleaned.text;
+            require(after.quantity(field) == reference::stored(reference::read(cleaned.text)),
+                    "an edited quantity is what its cleaned text reads");
+            checkFlags(field, after);
+        } else {
+            require(after == before, "a release that edits nothing changes no value and no flag");
+        }
         for (const Field each : kFields) {
             const float value = after.quantity(each);
             require(std::isfinite(value) && !std::signbit(value), "every stored value is finite and not negative");
@@ -142,15 +152,15 @@ public:
                         "an indicator of a zero quantity keeps its picture");
             }
         }
-        checkFlags(field, after);
         checkRelations(after);
     }
 
 private:
     // ReadField of the edited field; SetFieldText and SetFieldCaret only when cleaning changed the
-    // text (writing it back would collapse a selection); ReadField again; the derived texts, speed
-    // pair before feed pair; then the indicators in their fixed order.
-    void checkCalls(Field field, const FieldState& typed, const FieldState& cleaned, const CuttingData& after)
+    // text (writing it back would collapse a selection); ReadField again; and only for an edit, the
+    // derived texts, speed pair before feed pair, then the indicators in their fixed order.
+    void checkCalls(Field field, const FieldState& typed, const FieldState& cleaned, bool edits,
+                    const CuttingData& after)
     {
         const auto& calls = m_view.calls;
         const bool cleans = cleaned.text != typed.text;
@@ -166,6 +176,7 @@ private:
                     "then puts the caret back");
         }
         require(calls[i - 1] == read, "then reads the field again");
+        require(edits || calls.size() == i, "a release that edits nothing writes nothing more");
         bool speedWritten = false;
         bool feedWritten = false;
         for (; i < calls.size() && calls[i].kind == ViewCall::Kind::SetFieldText; ++i) {
@@ -174,10 +185,16 @@ private:
             require(!feedWritten && (!speedWritten || isFeedPair(derived)),
                     "each pair is derived at most once, the speed pair first");
             (isSpeedPair(derived) ? speedWritten : feedWritten) = true;
-            require(isDisplayText(calls[i].text), "a derived text is a well-formed number");
-            require(reference::read(calls[i].text) == reference::displayedValue(after.quantity(derived)),
-                    "a derived text is the stored value cut to three decimals, to seven digits");
-            m_derivedShown[indexOf(derived)] = calls[i].text;
+            std::u16string& known = m_known[indexOf(derived)];
+            if (calls[i].text.empty()) {
+                require(after.quantity(derived) == 0, "an emptied field's quantity is 0");
+                require(!known.empty(), "a field is emptied only when it holds a text");
+            } else {
+                require(isDisplayText(calls[i].text), "a derived text is a well-formed number");
+                require(reference::read(calls[i].text) == reference::displayedValue(after.quantity(derived)),
+                        "a derived text is the stored value cut to three decimals, to seven digits");
+            }
+            known = calls[i].text;
         }
         std::optional<std::size_t> lastIndicator;
         for (; i < calls.size(); ++i) {
@@ -188,37 +205,39 @@ private:
         }
     }
 
-    // A field still showing what a derivation wrote keeps its full-precision value; any other
-    // text is read as it stands.
-    void checkValue(Field field, const std::u16string& cleaned, const CuttingData& before, const CuttingData& after)
-    {
-        auto& derived = m_derivedShown[indexOf(field)];
-        const float value = after.quantity(field);
-        if (derived && *derived == cleaned) {
-            require(value == before.quantity(field), "a key release in a derived field keeps its value");
-            return;
-        }
-        derived.reset();
-        require(value == reference::stored(reference::read(cleaned)),
-                "an edited quantity is what its cleaned text reads");
-    }
-
-    // Whichever member of a pair is derived, it is its relation of the stored operands, whenever
-    // they are all present.
-    static void checkRelations(const CuttingData& d)
+    // Whichever member of a pair is derived, it is its relation of the stored operands when they
+    // are all present, and otherwise 0 in an empty field: no result stands that its inputs do not
+    // give.
+    void checkRelations(const CuttingData& d)
     {
         using namespace reference;
-        if (!d.VsAuto && d.Vs != 0 && d.D != 0) {
-            require(d.S == spindleSpeed(d.Vs, d.D), "S = Vs * 1000 / (D * pi)");
+        if (!d.VsAuto) {
+            derivedIs(
+                Field::S, d.Vs != 0 && d.D != 0, d, [&] { return spindleSpeed(d.Vs, d.D); },
+                "S = Vs * 1000 / (D * pi)");
+        } else {
+            derivedIs(
+                Field::Vs, d.S != 0 && d.D != 0, d, [&] { return cuttingSpeed(d.S, d.D); }, "Vs = S * pi * D / 1000");
         }
-        if (d.VsAuto && d.S != 0 && d.D != 0) {
-            require(d.Vs == cuttingSpeed(d.S, d.D), "Vs = S * pi * D / 1000");
+        if (!d.FzAuto) {
+            derivedIs(
+                Field::F, d.S != 0 && d.N != 0 && d.Fz != 0, d, [&] { return feedPerMinute(d.S, d.N, d.Fz); },
+                "F = S * N * Fz");
+        } else {
+            derivedIs(
+                Field::Fz, d.F != 0 && d.S != 0 && d.N != 0, d, [&] { return feedPerTooth(d.F, d.S, d.N); },
+                "Fz = F / (S * N)");
         }
-        if (!d.FzAuto && d.S != 0 && d.N != 0 && d.Fz != 0) {
-            require(d.F == feedPerMinute(d.S, d.N, d.Fz), "F = S * N * Fz");
-        }
-        if (d.FzAuto && d.F != 0 && d.S != 0 && d.N != 0) {
-            require(d.Fz == feedPerTooth(d.F, d.S, d.N), "Fz = F / (S * N)");
+    }
+
+    template<class Relation>
+    void derivedIs(Field field, bool operandsPresent, const CuttingData& d, Relation relation, const char* property)
+    {
+        if (operandsPresent) {
+            require(d.quantity(field) == relation(), property);
+        } else {
+            require(d.quantity(field) == 0 && m_view.state(field).text.empty(),
+                    "a derived member whose operands are missing is 0 in an empty field");
         }
     }
 
@@ -245,7 +264,8 @@ private:
 
     RecordingView m_view;
     CuttingDataModel m_model {m_view};
-    std::array<std::optional<std::u16string>, kFieldCount> m_derivedShown;
+    // The text each field held when the calculator last read or wrote it.
+    std::array<std::u16string, kFieldCount> m_known;
 };
 
 } // namespace

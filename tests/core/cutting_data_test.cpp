@@ -7,6 +7,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <limits>
+#include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -94,18 +96,6 @@ TEST_F(CuttingDataTest, NothingIsDerivedUntilEveryInputIsPresent)
     EXPECT_FALSE(view.picture(Indicator::S).has_value());
 }
 
-TEST_F(CuttingDataTest, ClearingAFieldKeepsWhatWasDerivedFromIt)
-{
-    type(Field::D, u"10");
-    type(Field::Vs, u"100");
-    EXPECT_THAT(type(Field::D, u""),
-                ElementsAre("ReadField D", "ReadField D", "SetIndicator ImVs manual", "SetIndicator ImS auto"));
-    EXPECT_EQ(data().D, 0.0f);
-    EXPECT_EQ(shown(Field::S), "3183.098");
-    type(Field::Vs, u"200");
-    EXPECT_EQ(shown(Field::S), "3183.098");
-}
-
 TEST_F(CuttingDataTest, EditingDiameterFollowsTheGivenMemberOfTheSpeedPair)
 {
     type(Field::D, u"10");
@@ -155,9 +145,9 @@ TEST_F(CuttingDataTest, ReleaseThatCleansNothingLeavesTheFieldAlone)
     EXPECT_THAT(release(Field::Vs), ElementsAre("ReadField Vs", "ReadField Vs", "SetIndicator ImVs manual"));
     EXPECT_EQ(data().Vs, 12.5f);
 
-    view.state(Field::Vs) = {u"12.5.", 5};
+    view.state(Field::Vs) = {u"12.5.3", 6};
     EXPECT_THAT(release(Field::Vs),
-                ElementsAre("ReadField Vs", "SetFieldText Vs 12.5", "SetFieldCaret Vs 4", "ReadField Vs",
+                ElementsAre("ReadField Vs", "SetFieldText Vs 12.53", "SetFieldCaret Vs 5", "ReadField Vs",
                             "SetIndicator ImVs manual"));
 }
 
@@ -197,28 +187,6 @@ TEST_F(CuttingDataTest, ToolEditsRefreshThePictures)
                             "SetIndicator ImFz manual", "SetIndicator ImF auto"));
 }
 
-// Re-reading a truncated display used to shave a derived value on every key release.
-TEST_F(CuttingDataTest, KeyReleaseInADerivedFieldKeepsItsFullPrecision)
-{
-    type(Field::D, u"10");
-    type(Field::Vs, u"100");
-    const float s = data().S;
-    EXPECT_THAT(release(Field::S),
-                ElementsAre("ReadField S", "ReadField S", "SetFieldText Vs 100", "SetIndicator ImVs auto",
-                            "SetIndicator ImS manual"));
-    EXPECT_EQ(data().S, s);
-    EXPECT_TRUE(data().VsAuto);
-
-    // Tabbing on through the form changes nothing either.
-    for (int round = 0; round < 3; ++round) {
-        for (Field field : {Field::D, Field::N, Field::Fz, Field::Vs, Field::S, Field::F}) {
-            release(field);
-        }
-    }
-    EXPECT_EQ(data().S, s);
-    EXPECT_EQ(shown(Field::Vs), "100");
-}
-
 TEST_F(CuttingDataTest, EditedDerivedFieldIsReadAsTyped)
 {
     type(Field::D, u"10");
@@ -239,7 +207,7 @@ TEST_F(CuttingDataTest, FeedBelowDisplayPrecisionSurvivesAKeyRelease)
     release(Field::Fz);
     EXPECT_EQ(data().Fz, toSingle(1.0 / 4000));
     EXPECT_EQ(shown(Field::F), "1");
-    EXPECT_FALSE(data().FzAuto);
+    EXPECT_TRUE(data().FzAuto);
 }
 
 TEST_F(CuttingDataTest, LargeValuesReadBackThroughTheirExponentForm)
@@ -271,8 +239,247 @@ TEST_F(CuttingDataTest, IndicatorOfAZeroQuantityKeepsItsPicture)
 {
     type(Field::D, u"10");
     type(Field::Vs, u"100");
-    EXPECT_THAT(type(Field::Vs, u""), ElementsAre("ReadField Vs", "ReadField Vs", "SetIndicator ImS auto"));
+    EXPECT_THAT(type(Field::Vs, u""), ElementsAre("ReadField Vs", "ReadField Vs", "SetFieldText S "));
     EXPECT_EQ(view.picture(Indicator::Vs), Picture::Manual);
+    EXPECT_EQ(view.picture(Indicator::S), Picture::Auto);
+}
+
+// The set-up of a job: the tool, the cutting speed and the feed per tooth typed, so that S shows
+// 9549.296 and F 1909.859.
+const std::vector<std::pair<Field, std::u16string>> kJob {
+    {Field::D, u"10"}, {Field::N, u"4"}, {Field::Vs, u"300"}, {Field::Fz, u"0.05"}};
+
+// A release that leaves the text the field held (once cleaned) is no edit: before, each made its
+// field the given member and re-derived its pair, so that a Tab round turned S and F into typed
+// values and the next D changed the cutting speed instead of S.
+struct NoEditCase
+{
+    const char* name;
+    Field field;
+    std::optional<std::u16string> left; // what the release leaves in the field; none: its text
+    std::size_t caret;
+    std::vector<std::string> calls;
+};
+
+class KeyReleaseThatEditsNothingTest : public CuttingDataTest, public ::testing::WithParamInterface<NoEditCase>
+{
+};
+
+TEST_P(KeyReleaseThatEditsNothingTest, OnlyReadsAndCleans)
+{
+    const NoEditCase& row = GetParam();
+    for (const auto& [field, text] : kJob) {
+        type(field, text);
+    }
+    ASSERT_EQ(shown(Field::S), "9549.296");
+    ASSERT_EQ(shown(Field::F), "1909.859");
+    const CuttingData before = data();
+    const auto texts = view.fields;
+    const auto pictures = view.indicators;
+    view.state(row.field) = {row.left.value_or(view.state(row.field).text), row.caret};
+
+    EXPECT_THAT(release(row.field), ::testing::ElementsAreArray(row.calls));
+    EXPECT_EQ(data(), before);
+    for (const Field field : kFields) {
+        EXPECT_EQ(view.state(field).text, texts[indexOf(field)].text) << support::name(field);
+    }
+    EXPECT_EQ(view.indicators, pictures);
+}
+
+std::vector<NoEditCase> noEditRows()
+{
+    using enum Field;
+    const auto reads = [](Field field) {
+        const std::string read = std::string("ReadField ") + support::name(field);
+        return std::vector<std::string> {read, read};
+    };
+    // Tab selects the text of the field it lands in: the caret is at the selection's start.
+    return {
+        {"tab_into_D", D, std::nullopt, 0, reads(D)},
+        {"tab_into_N", N, std::nullopt, 0, reads(N)},
+        {"tab_into_Fz", Fz, std::nullopt, 0, reads(Fz)},
+        {"tab_into_Vs", Vs, std::nullopt, 0, reads(Vs)},
+        {"tab_into_S", S, std::nullopt, 0, reads(S)},
+        {"tab_into_F", F, std::nullopt, 0, reads(F)},
+        {"arrow_in_S", S, std::nullopt, 4, reads(S)},
+        {"cleaning_restores_D", D, u"10a", 3, {"ReadField D", "SetFieldText D 10", "SetFieldCaret D 2", "ReadField D"}},
+        {"cleaning_restores_Fz",
+         Fz,
+         u"0.0,5",
+         5,
+         {"ReadField Fz", "SetFieldText Fz 0.05", "SetFieldCaret Fz 4", "ReadField Fz"}},
+        {"cleaning_restores_F",
+         F,
+         u"1909.859x",
+         9,
+         {"ReadField F", "SetFieldText F 1909.859", "SetFieldCaret F 8", "ReadField F"}},
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, KeyReleaseThatEditsNothingTest, ::testing::ValuesIn(noEditRows()), support::CaseName());
+
+// At start every field holds the empty text: releases there leave both pairs as they are.
+TEST_F(CuttingDataTest, ReleasesInTheEmptyFormChangeNothing)
+{
+    for (const Field field : kFields) {
+        const std::string read = std::string("ReadField ") + support::name(field);
+        EXPECT_THAT(release(field), ElementsAre(read, read));
+    }
+    EXPECT_EQ(data(), CuttingData {});
+}
+
+// The round that measured +20 % cutting speed: after it, D and N still derive S and F.
+TEST_F(CuttingDataTest, TabRoundKeepsTheGivenMembers)
+{
+    for (const auto& [field, text] : kJob) {
+        type(field, text);
+    }
+    const float s = data().S;
+    // Tab from strFz, the last field typed in, lands in strVs, strS, strF and strD.
+    for (const Field field : {Field::Vs, Field::S, Field::F, Field::D}) {
+        release(field);
+    }
+    EXPECT_EQ(data().S, s);
+    type(Field::D, u"12");
+    EXPECT_EQ(shown(Field::S), "7957.747");
+    EXPECT_EQ(shown(Field::Vs), "300");
+    EXPECT_EQ(shown(Field::F), "1591.549");
+    type(Field::N, u"2");
+    EXPECT_EQ(shown(Field::F), "795.774");
+    EXPECT_EQ(shown(Field::Fz), "0.05");
+    EXPECT_FALSE(data().VsAuto);
+    EXPECT_FALSE(data().FzAuto);
+}
+
+// A derivation whose guard fails sets what it derives to 0 and empties its field (writing it only
+// when it is not empty), so that no result stands beside inputs that do not give it; the picture
+// stays, as for any quantity of 0. Before, the old text and value stood.
+struct FailedGuardCase
+{
+    const char* name;
+    std::vector<std::pair<Field, std::u16string>> typed; // the set-up, in this order
+    std::pair<Field, std::u16string> edit;
+    std::vector<std::string> calls;
+    std::vector<Field> emptied;
+};
+
+class FailedGuardTest : public CuttingDataTest, public ::testing::WithParamInterface<FailedGuardCase>
+{
+};
+
+TEST_P(FailedGuardTest, EmptiesWhatItWouldDerive)
+{
+    const FailedGuardCase& row = GetParam();
+    for (const auto& [field, text] : row.typed) {
+        type(field, text);
+    }
+    const auto pictures = view.indicators;
+    EXPECT_THAT(type(row.edit.first, row.edit.second), ::testing::ElementsAreArray(row.calls));
+    for (const Field field : row.emptied) {
+        EXPECT_EQ(shown(field), "") << support::name(field);
+        EXPECT_EQ(data().quantity(field), 0.0F) << support::name(field);
+        const std::size_t indicator = indexOf(*indicatorOf(field));
+        EXPECT_EQ(view.indicators[indicator], pictures[indicator]) << support::name(field);
+    }
+}
+
+std::vector<FailedGuardCase> failedGuardRows()
+{
+    using enum Field;
+    const std::vector<std::pair<Field, std::u16string>> speed {{D, u"10"}, {Vs, u"100"}};
+    const std::vector<std::pair<Field, std::u16string>> spindle {{D, u"10"}, {S, u"1000"}};
+    const std::vector<std::pair<Field, std::u16string>> toothFeed {{S, u"1000"}, {N, u"4"}, {Fz, u"0.1"}};
+    const std::vector<std::pair<Field, std::u16string>> minuteFeed {{S, u"1000"}, {N, u"4"}, {F, u"800"}};
+    return {
+        {"CalcS_D_cleared",
+         speed,
+         {D, u""},
+         {"ReadField D", "ReadField D", "SetFieldText S ", "SetIndicator ImVs manual"},
+         {S}},
+        {"CalcS_Vs_zero", speed, {Vs, u"0"}, {"ReadField Vs", "ReadField Vs", "SetFieldText S "}, {S}},
+        {"CalcS_S_already_empty",
+         {{D, u"10"}, {Vs, u"100"}, {D, u""}},
+         {Vs, u"200"},
+         {"ReadField Vs", "ReadField Vs", "SetIndicator ImVs manual"},
+         {S}},
+        {"CalcVs_D_cleared",
+         spindle,
+         {D, u""},
+         {"ReadField D", "ReadField D", "SetFieldText Vs ", "SetIndicator ImS manual"},
+         {Vs}},
+        {"CalcVs_S_cleared", spindle, {S, u""}, {"ReadField S", "ReadField S", "SetFieldText Vs "}, {Vs}},
+        {"CalcF_Fz_cleared",
+         toothFeed,
+         {Fz, u""},
+         {"ReadField Fz", "ReadField Fz", "SetFieldText F ", "SetIndicator ImS manual"},
+         {F}},
+        {"CalcF_N_cleared",
+         toothFeed,
+         {N, u""},
+         {"ReadField N", "ReadField N", "SetFieldText F ", "SetIndicator ImS manual", "SetIndicator ImFz manual"},
+         {F}},
+        {"CalcFz_F_cleared",
+         minuteFeed,
+         {F, u""},
+         {"ReadField F", "ReadField F", "SetFieldText Fz ", "SetIndicator ImS manual"},
+         {Fz}},
+        {"CalcFz_N_zero",
+         minuteFeed,
+         {N, u"0"},
+         {"ReadField N", "ReadField N", "SetFieldText Fz ", "SetIndicator ImS manual", "SetIndicator ImF manual"},
+         {Fz}},
+        // Through S the feed pair follows.
+        {"D_cleared_empties_S_and_F",
+         kJob,
+         {D, u""},
+         {"ReadField D", "ReadField D", "SetFieldText S ", "SetFieldText F ", "SetIndicator ImVs manual",
+          "SetIndicator ImFz manual"},
+         {S, F}},
+        {"D_cleared_empties_S_and_Fz",
+         {{D, u"10"}, {N, u"4"}, {Vs, u"300"}, {F, u"1000"}},
+         {D, u""},
+         {"ReadField D", "ReadField D", "SetFieldText S ", "SetFieldText Fz ", "SetIndicator ImVs manual",
+          "SetIndicator ImF manual"},
+         {S, Fz}},
+        {"typed_Vs_cleared_empties_S_and_F",
+         kJob,
+         {Vs, u""},
+         {"ReadField Vs", "ReadField Vs", "SetFieldText S ", "SetFieldText F ", "SetIndicator ImFz manual"},
+         {S, F}},
+        // Clearing S makes it the given member: Vs is derived from nothing.
+        {"S_cleared_empties_Vs_and_F",
+         kJob,
+         {S, u""},
+         {"ReadField S", "ReadField S", "SetFieldText Vs ", "SetFieldText F ", "SetIndicator ImFz manual"},
+         {Vs, F}},
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, FailedGuardTest, ::testing::ValuesIn(failedGuardRows()), support::CaseName());
+
+// Clearing the tool is how the next job starts; the inputs typed again derive everything anew, and
+// a cleared typed Vs stays the given member.
+TEST_F(CuttingDataTest, ClearedInputsTypedAgainDeriveEverythingAnew)
+{
+    for (const auto& [field, text] : kJob) {
+        type(field, text);
+    }
+    type(Field::D, u"");
+    EXPECT_THAT(type(Field::D, u"12"),
+                ElementsAre("ReadField D", "ReadField D", "SetFieldText S 7957.747", "SetFieldText F 1591.549",
+                            "SetIndicator ImVs manual", "SetIndicator ImS auto", "SetIndicator ImFz manual",
+                            "SetIndicator ImF auto"));
+
+    type(Field::S, u"1000");
+    type(Field::Vs, u"300");
+    type(Field::Vs, u"");
+    EXPECT_FALSE(data().VsAuto);
+    EXPECT_EQ(shown(Field::S), "");
+    EXPECT_EQ(shown(Field::F), "");
+    type(Field::Vs, u"300");
+    EXPECT_EQ(shown(Field::S), "7957.747");
+    EXPECT_EQ(shown(Field::F), "1591.549");
+    EXPECT_EQ(view.picture(Indicator::S), Picture::Auto);
 }
 
 // Every derivation works on the stored single-precision values in double precision and rounds once,

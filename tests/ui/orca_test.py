@@ -181,18 +181,17 @@ def is_description(line):
 
 # What Orca reads of each field as the focus lands in it: its value, then its unit and state. The
 # worked example is typed first, D, N, Fz and Vs in tab order, then the focus walks the six fields
-# once; each landing makes that field the given member of its pair once the Tab is released, which
-# derives the other member again, to the same value.
+# once; the release of each Tab edits nothing, so the typed members stay typed.
 TYPED = [("10", "Кол-во зубьев", [], "шт"), ("4", "Подача на зуб", [], "мм"), ("0.1", "Скорость резания", [], "м/мин")]
 WALK = [
     ("Обороты шпинделя", ["3183.098 selected."], "об/мин, вычислено"),
     ("Подача минутная", ["1273.239 selected."], "мм/мин, вычислено"),
     ("Диаметр фрезы", ["10 selected."], "мм"),
     ("Кол-во зубьев", ["4 selected."], "шт"),
-    ("Подача на зуб", ["0.1 selected."], "мм, вычислено"),
-    ("Скорость резания", ["100 selected."], "м/мин, вычислено"),
+    ("Подача на зуб", ["0.1 selected."], "мм, введено"),
+    ("Скорость резания", ["100 selected."], "м/мин, введено"),
 ]
-# Back from Vs, to the feed per tooth its own landing made the given member.
+# Back from Vs, to the feed per tooth, still typed.
 BACK = ("Подача на зуб", ["0.1 selected."], "мм, введено")
 
 

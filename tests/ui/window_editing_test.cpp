@@ -103,8 +103,8 @@ private slots:
     void cleanup() { m_window.reset(); }
 
     void workedExample();
-    void keysThatChangeNothingStillApply_data();
-    void keysThatChangeNothingStillApply();
+    void releaseAppliesTextSetWithoutAKey_data();
+    void releaseAppliesTextSetWithoutAKey();
     void caretAfterRelease_data();
     void caretAfterRelease();
     void unchangedTextKeepsUndoHistory();
@@ -128,11 +128,15 @@ private slots:
     void derivedValuesAreAnnouncedOnceSettled();
     void unchangedIndicatorsAreLeftAlone();
     void tabOrder();
+    void tabRoundKeepsTheGivenMembers();
+    void clearingDiameterEmptiesTheResults();
 
 private:
     QLineEdit* edit(const char* name) const { return field(*m_window, name); }
     // D = 10, N = 4, Fz = 0.1 and Vs = 100, so that S shows 3183.098 and F 1273.239.
     void workedExampleTyped();
+    // D = 10, N = 4, Vs = 300 and Fz = 0.05, so that S shows 9549.296 and F 1909.859.
+    void jobTyped();
     // Presses Tab in the field that has the focus and releases it where the focus went.
     QLineEdit* tabOn();
 
@@ -151,18 +155,19 @@ void WindowEditingTest::workedExample()
     type(edit("strFz"), QStringLiteral("0.1"));
     QCOMPARE(edit("strF")->text(), QStringLiteral("1273.239"));
 
-    // An arrow released in the derived field keeps what was derived there.
+    // An arrow released in the derived field edits nothing: S stays derived.
     edit("strS")->setFocus();
     QTest::keyClick(edit("strS"), Qt::Key_Left);
     QCOMPARE(edit("strVs")->text(), QStringLiteral("100"));
     QCOMPARE(edit("strS")->text(), QStringLiteral("3183.098"));
-    QVERIFY(m_window->data().VsAuto);
-    QCOMPARE(description(label(*m_window, "ImS")), QStringLiteral("введено"));
-    QCOMPARE(description(label(*m_window, "ImVs")), QStringLiteral("вычислено"));
+    QVERIFY(!m_window->data().VsAuto);
+    QCOMPARE(description(label(*m_window, "ImS")), QStringLiteral("вычислено"));
+    QCOMPARE(description(label(*m_window, "ImVs")), QStringLiteral("введено"));
 }
 
-// Each of these leaves the text alone, yet its release alone must clean the field and recalculate.
-void WindowEditingTest::keysThatChangeNothingStillApply_data()
+// Each of these leaves the text alone, yet the text is not the one the calculator last saw there: the
+// release alone must clean the field and recalculate.
+void WindowEditingTest::releaseAppliesTextSetWithoutAKey_data()
 {
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("modifiers");
@@ -172,7 +177,7 @@ void WindowEditingTest::keysThatChangeNothingStillApply_data()
     QTest::newRow("control") << int(Qt::Key_Control) << int(Qt::ControlModifier);
 }
 
-void WindowEditingTest::keysThatChangeNothingStillApply()
+void WindowEditingTest::releaseAppliesTextSetWithoutAKey()
 {
     QFETCH(int, key);
     QFETCH(int, modifiers);
@@ -598,12 +603,15 @@ void WindowEditingTest::fieldsSayTheirUnitAndWhetherTyped()
     QCOMPARE(description(edit("strS")), QStringLiteral("об/мин, введено"));
     QCOMPARE(description(edit("strVs")), QStringLiteral("м/мин, вычислено"));
 
-    // Emptied, S keeps its picture, but there is no value to be typed or derived.
+    // Emptied, S keeps its picture, and so does Vs, which nothing gives now and which is emptied
+    // too: neither has a value to be typed or derived.
     edit("strS")->selectAll();
     QTest::keyClick(edit("strS"), Qt::Key_Delete);
+    QCOMPARE(edit("strVs")->text(), QString());
     QCOMPARE(shown(label(*m_window, "ImS")), pictureOf("hand"));
+    QCOMPARE(shown(label(*m_window, "ImVs")), pictureOf("calculator"));
     QCOMPARE(description(edit("strS")), QStringLiteral("об/мин"));
-    QCOMPARE(description(edit("strVs")), QStringLiteral("м/мин, вычислено"));
+    QCOMPARE(description(edit("strVs")), QStringLiteral("м/мин"));
 }
 
 // What the key releases in one field derived in the others appears once, as a notification named
@@ -626,8 +634,8 @@ void WindowEditingTest::derivedValuesAreAnnouncedOnceSettled()
     QCOMPARE(QAccessible::queryAccessibleInterface(announcer)->role(), QAccessible::Notification);
 }
 
-// Every key release refreshes every indicator; one that keeps its picture is not repainted, one
-// that changes is.
+// Every edit refreshes every indicator; one that keeps its picture is not repainted, one that
+// changes is.
 void WindowEditingTest::unchangedIndicatorsAreLeftAlone()
 {
     QLabel* imVs = label(*m_window, "ImVs");
@@ -638,8 +646,8 @@ void WindowEditingTest::unchangedIndicatorsAreLeftAlone()
 
     // ImVs is left out: strVs overlaps it by a pixel, so its caret redraws a sliver of ImVs.
     const PaintCounter still({imS});
-    QTest::keyClick(edit("strS"), Qt::Key_Left);
-    QTest::keyClick(edit("strS"), Qt::Key_Shift);
+    QTest::keyClick(edit("strS"), Qt::Key_0);
+    QCOMPARE(edit("strVs")->text(), QStringLiteral("314.159"));
     QTest::qWait(50);
     QCOMPARE(still.paints, 0);
     QCOMPARE(shown(imS), pictureOf("hand"));
@@ -665,17 +673,63 @@ void WindowEditingTest::tabOrder()
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
     QCOMPARE(visited, order + QStringList {QStringLiteral("strD")});
+}
 
-    // The Tab's release lands in the next field and makes it the given member of its pair.
+void WindowEditingTest::jobTyped()
+{
     type(edit("strD"), QStringLiteral("10"));
-    type(edit("strVs"), QStringLiteral("100"));
-    QVERIFY(!m_window->data().VsAuto);
-    edit("strVs")->setFocus();
-    QTest::keyPress(edit("strVs"), Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), edit("strS"));
-    QTest::keyRelease(edit("strS"), Qt::Key_Tab);
-    QVERIFY(m_window->data().VsAuto);
-    QCOMPARE(edit("strVs")->text(), QStringLiteral("100"));
+    type(edit("strN"), QStringLiteral("4"));
+    type(edit("strVs"), QStringLiteral("300"));
+    type(edit("strFz"), QStringLiteral("0.05"));
+    QCOMPARE(edit("strS")->text(), QStringLiteral("9549.296"));
+    QCOMPARE(edit("strF")->text(), QStringLiteral("1909.859"));
+}
+
+// The Tab's release lands in the next field and edits nothing there. When each release made its
+// field the given member, this round left S and F typed: D 12 then gave Vs 360 m/min at the old
+// spindle speed, and N 2 doubled the feed per tooth.
+void WindowEditingTest::tabRoundKeepsTheGivenMembers()
+{
+    QApplication::setActiveWindow(m_window.get());
+    jobTyped();
+    const CuttingData before = m_window->data();
+    edit("strD")->setFocus();
+    for (const char* name : {"strN", "strFz", "strVs", "strS", "strF", "strD"}) {
+        QCOMPARE(tabOn(), edit(name));
+    }
+    QCOMPARE(m_window->data(), before);
+    QCOMPARE(description(edit("strS")), QStringLiteral("об/мин, вычислено"));
+    QCOMPARE(description(edit("strF")), QStringLiteral("мм/мин, вычислено"));
+
+    QTest::keyClicks(edit("strD"), QStringLiteral("12"));
+    QCOMPARE(edit("strS")->text(), QStringLiteral("7957.747"));
+    QCOMPARE(edit("strVs")->text(), QStringLiteral("300"));
+    QCOMPARE(edit("strF")->text(), QStringLiteral("1591.549"));
+    QCOMPARE(tabOn(), edit("strN"));
+    QTest::keyClicks(edit("strN"), QStringLiteral("2"));
+    QCOMPARE(edit("strF")->text(), QStringLiteral("795.774"));
+    QCOMPARE(edit("strFz")->text(), QStringLiteral("0.05"));
+}
+
+// Clearing the diameter, as one starts the next tool, leaves no result it gave standing; the
+// pictures stay, as for any empty quantity, and the descriptions say only the unit.
+void WindowEditingTest::clearingDiameterEmptiesTheResults()
+{
+    jobTyped();
+    edit("strD")->selectAll();
+    QTest::keyClick(edit("strD"), Qt::Key_Delete);
+    QCOMPARE(edit("strS")->text(), QString());
+    QCOMPARE(edit("strF")->text(), QString());
+    QCOMPARE(edit("strVs")->text(), QStringLiteral("300"));
+    QCOMPARE(edit("strFz")->text(), QStringLiteral("0.05"));
+    QCOMPARE(shown(label(*m_window, "ImS")), pictureOf("calculator"));
+    QCOMPARE(shown(label(*m_window, "ImF")), pictureOf("calculator"));
+    QCOMPARE(description(edit("strS")), QStringLiteral("об/мин"));
+    QCOMPARE(description(edit("strF")), QStringLiteral("мм/мин"));
+
+    type(edit("strD"), QStringLiteral("12"));
+    QCOMPARE(edit("strS")->text(), QStringLiteral("7957.747"));
+    QCOMPARE(edit("strF")->text(), QStringLiteral("1591.549"));
 }
 
 int main(int argc, char* argv[])

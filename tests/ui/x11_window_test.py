@@ -162,7 +162,7 @@ def main():
         assert sum(steps) >= FRAME_COUNT, walk
 
         session.run("xdotool", "windowfocus", "--sync", window)
-        # Field order D, N, Fz, Vs; the last Tab lands in strS, whose release keeps its derived text.
+        # Field order D, N, Fz, Vs; the last Tab lands in strS, whose release edits nothing there.
         for chunk in ("10", "Tab", "4", "Tab", "0.1", "Tab", "100", "Tab"):
             if chunk == "Tab":
                 session.run("xdotool", "key", "--delay", "20", "Tab")
@@ -186,9 +186,9 @@ def main():
             print("fields seen:", texts_by_name(Atspi, app)[0])
             raise
         print("fields:", fields)
-        # The Tab into strS made S the given member: hand beside S, calculator beside Vs.
-        assert indicators.get("Обороты шпинделя") == "введено", indicators
-        assert indicators.get("Скорость резания") == "вычислено", indicators
+        # The Tab into strS left S derived: calculator beside S, hand beside Vs.
+        assert indicators.get("Обороты шпинделя") == "вычислено", indicators
+        assert indicators.get("Скорость резания") == "введено", indicators
         assert indicators.get("Подача на зуб") == "введено", indicators
         assert indicators.get("Подача минутная") == "вычислено", indicators
     print("ok")
