@@ -3,11 +3,13 @@
 
 #include "ui/announcer.h"
 #include "ui/credit_label.h"
+#include "ui/feedback_box.h"
 #include "ui/main_window.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QFontMetricsF>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QPalette>
 #include <QTimer>
@@ -232,7 +234,12 @@ public:
         }
     }
 
-    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+    // The label takes no focus; the window's key for the box does what pressing it does.
+    QStringList keyBindingsForAction(const QString& action) const override
+    {
+        return action == pressAction() ? QStringList {feedbackKey().toString(QKeySequence::PortableText)}
+                                       : QStringList {};
+    }
 
 private:
     CreditLabel* label() const { return static_cast<CreditLabel*>(widget()); }

@@ -7,6 +7,7 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QKeySequence>
 #include <QMessageBox>
 #include <QSpacerItem>
 
@@ -43,6 +44,11 @@ QString feedbackMessage()
     return QStringLiteral("           ICQ ") + QString::fromUtf8(kMessengerNumber) + QStringLiteral("\r\n") +
         QStringLiteral("     e-Mail ") + QString::fromUtf8(kEmailAddress) + QStringLiteral("\r\n") +
         QStringLiteral("Site  ") + QString::fromUtf8(kWebAddress);
+}
+
+QKeySequence feedbackKey()
+{
+    return QKeySequence(Qt::Key_F1);
 }
 
 void showFeedbackBox(QWidget* parent)

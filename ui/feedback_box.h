@@ -4,6 +4,7 @@
 
 #include <QString>
 
+class QKeySequence;
 class QWidget;
 
 namespace millcalc::ui {
@@ -13,6 +14,9 @@ QString creditText();
 
 // The box's message: messenger number, e-mail and web address, one line each.
 QString feedbackMessage();
+
+// The key that opens the box from the keyboard: F1, the usual Help key.
+QKeySequence feedbackKey();
 
 // Shows the box modally over the window and returns when the user closes it.
 void showFeedbackBox(QWidget* parent);

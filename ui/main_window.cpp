@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPalette>
+#include <QShortcut>
 
 #include <algorithm>
 
@@ -170,6 +171,10 @@ void FrmMain::buildControls()
             font.setUnderline(true);
             logo->setFont(font);
             connect(logo, &CreditLabel::clicked, this, [this] { showFeedbackBox(this); });
+            // The label is no stop of the tab order, which belongs to the fields: a key opens the
+            // box from the keyboard.
+            auto* help = new QShortcut(feedbackKey(), this);
+            connect(help, &QShortcut::activated, this, [this] { showFeedbackBox(this); });
             m_logo = logo;
             widget = logo;
             break;

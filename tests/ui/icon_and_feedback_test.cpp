@@ -49,9 +49,14 @@ struct SeenBox
     QWidget* parent = nullptr;
 };
 
+void clickOk(QMessageBox* box)
+{
+    QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+}
+
 // Runs an action that is expected to open a modal box, now or from the event loop, and inspects and
 // closes the box from inside its own event loop, so that the test never blocks.
-SeenBox whileBoxIsUp(const std::function<void()>& open)
+SeenBox whileBoxIsUp(const std::function<void()>& open, const std::function<void(QMessageBox*)>& close = clickOk)
 {
     SeenBox seen;
     QTimer poll;
@@ -70,7 +75,7 @@ SeenBox whileBoxIsUp(const std::function<void()>& open)
                 box->icon(),
                 box->windowModality(),
                 box->parentWidget()};
-        QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+        close(box);
     });
     poll.start();
     open();
@@ -96,6 +101,7 @@ private slots:
     void iconKeepsChangingOnItsOwn();
     void feedbackBoxOnClick();
     void feedbackBoxLeavesFieldsAlone();
+    void feedbackBoxOnF1();
     void creditLabelIsAnAccessibleLink();
 
 private:
@@ -208,6 +214,25 @@ void IconAndFeedbackTest::feedbackBoxLeavesFieldsAlone()
     QCOMPARE(after, texts);
 }
 
+// The credit label is no stop of the fields' tab order; F1 opens the box from the keyboard, and
+// Escape closes it with nothing changed.
+void IconAndFeedbackTest::feedbackBoxOnF1()
+{
+    QLineEdit* strVs = field(*m_window, "strVs");
+    millcalc::support::type(field(*m_window, "strD"), QStringLiteral("10"));
+    millcalc::support::type(strVs, QStringLiteral("100"));
+    const CuttingData before = m_window->data();
+    const SeenBox box = whileBoxIsUp([strVs] { QTest::keyClick(strVs, Qt::Key_F1); },
+                                     [](QMessageBox* shown) { QTest::keyClick(shown, Qt::Key_Escape); });
+    QVERIFY(box.seen);
+    QCOMPARE(box.title, QStringLiteral("Обратная связь"));
+    QCOMPARE(box.parent, m_window.get());
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    QCOMPARE(m_window->data(), before);
+    QCOMPARE(strVs->text(), QStringLiteral("100"));
+    QCOMPARE(field(*m_window, "strS")->text(), QStringLiteral("3183.098"));
+}
+
 void IconAndFeedbackTest::creditLabelIsAnAccessibleLink()
 {
     QAccessibleInterface* logo = QAccessible::queryAccessibleInterface(label(*m_window, "Logo"));
@@ -217,6 +242,8 @@ void IconAndFeedbackTest::creditLabelIsAnAccessibleLink()
     QAccessibleActionInterface* actions = logo->actionInterface();
     QVERIFY(actions != nullptr);
     QCOMPARE(actions->actionNames(), QStringList {QAccessibleActionInterface::pressAction()});
+    QCOMPARE(actions->keyBindingsForAction(QAccessibleActionInterface::pressAction()),
+             QStringList {QStringLiteral("F1")});
     const SeenBox box = whileBoxIsUp([actions] { actions->doAction(QAccessibleActionInterface::pressAction()); });
     QVERIFY(box.seen);
     QCOMPARE(box.title, QStringLiteral("Обратная связь"));

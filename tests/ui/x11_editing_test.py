@@ -1,8 +1,9 @@
 # SPDX-License-Identifier: MIT
-"""Editing gestures on a real X server, with the X keyboard and mouse (xdotool): Tab into a field and
-type, Ctrl+A then type, paste or Delete, Shift+Left, a double click, a middle-click paste and the
-context menu's Paste, and the period key of the Russian layout. Fields are read back as a screen
-reader reads them.
+"""Editing gestures on a real X server, with the X keyboard and mouse (xdotool): a Tab round that
+changes nothing, clearing the diameter, Tab into a field and type, Ctrl+A then type, paste or
+Delete, Shift+Left, a double click, a middle-click paste and the context menu's Paste, the period
+key of the Russian layout, and F1 for the feedback box. Fields are read back as a screen reader
+reads them.
 
 Usage: x11_editing_test.py PATH_TO_MILLCALC"""
 
@@ -85,6 +86,20 @@ def main():
         Atspi = session.atspi()
         window = Window(Atspi, session.application(Atspi, process.pid))
 
+        # A job, D, N, Vs and Fz; a whole Tab round and on to strD (the releases in strS and strF
+        # edit nothing); then a new diameter and number of teeth: S and F follow, Vs and Fz stay.
+        for chunk in ("10", "Tab", "4", "Tab", "Tab", "300", "shift+Tab", "0.05"):
+            keys(chunk) if chunk in ("Tab", "shift+Tab") else type_text(chunk)
+        window.expect("a job", D="10", N="4", Fz="0.05", Vs="300", S="9549.296", F="1909.859")
+        keys(*["Tab"] * 10)
+        type_text("12")
+        window.expect("a new diameter after a Tab round", D="12", Vs="300", S="7957.747", F="1591.549")
+        keys("Tab")
+        type_text("2")
+        window.expect("a new number of teeth", N="2", Fz="0.05", F="795.774")
+        keys("shift+Tab", "Delete")
+        window.expect("the diameter cleared", D="", Vs="300", S="", Fz="0.05", F="")
+
         for chunk in ("10", "Tab", "4", "Tab", "0.1", "Tab", "100", "Tab"):
             keys("Tab") if chunk == "Tab" else type_text(chunk)
         window.expect("the worked example", D="10", N="4", Fz="0.1", Vs="100", S="3183.098", F="1273.239")
@@ -107,9 +122,10 @@ def main():
         window.expect("Ctrl+A, then Ctrl+V", D="1000", Vs="3141.592")
         keys("ctrl+a")
         type_text("10")
+        # Fz becomes the given member, and the feed per minute that nothing gives now is emptied.
         window.click("Fz")
         keys("ctrl+a", "Delete")
-        window.expect("Ctrl+A, then Delete", D="10", Fz="", F="800")
+        window.expect("Ctrl+A, then Delete", D="10", Fz="", F="")
 
         window.click("S")
         keys("End", "shift+Left", "shift+Left", "shift+Left")
@@ -120,12 +136,14 @@ def main():
         type_text("2000")
         window.expect("a double click, then typing", S="2000", Vs="62.831")
 
-        # The double click in strS puts 2000 into the primary selection; the middle click pastes it.
+        # Cleared, Vs is the given member and the spindle speed it gave is emptied. The double
+        # click in strD puts 10 into the primary selection; the middle click pastes it.
         window.click("Vs")
         keys("ctrl+a", "Delete")
-        window.click("S", repeat=2)
+        window.expect("Ctrl+A, then Delete in the cutting speed", Vs="", S="")
+        window.click("D", repeat=2)
         window.click("Vs", button="2")
-        window.expect("a middle-click paste, computed with no key", Vs="2000", S="63661.98")
+        window.expect("a middle-click paste, computed with no key", Vs="10", S="318.309")
 
         # The clipboard still holds 1000. The toolkit does not show its popup menus to AT-SPI, so the
         # entry is chosen by its mnemonic (the menu is Russian: "В&ставить", the Cyrillic es): the
@@ -149,6 +167,14 @@ def main():
         window.click("Fz", repeat=2)
         keys("0", PERIOD_KEYCODE, "1")
         window.expect("the period key of the Russian layout", Fz="0.1", F="400")
+
+        before, shown = window.texts(), len(visible_windows(process.pid))
+        keys("F1")
+        session.wait_for("F1 to open the feedback box", lambda: len(visible_windows(process.pid)) > shown)
+        keys("Escape")
+        session.wait_for("Escape to close it", lambda: len(visible_windows(process.pid)) == shown)
+        assert window.texts() == before, (window.texts(), before)
+        print("ok: F1 opens the feedback box, Escape closes it")
     print("ok")
 
 
