@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/announcer.h"
 
+#include "ui/field_view.h"
 #include "ui/layout.h"
 
 #include <QLineEdit>
@@ -28,15 +29,21 @@ Announcer::Announcer(std::array<QLineEdit*, kFieldCount> fields, QWidget* parent
     connect(&m_settle, &QTimer::timeout, this, &Announcer::announce);
 }
 
-void Announcer::edited(Field field)
+void Announcer::edited(const EditRecord& edit)
 {
     for (const Field other : kFields) {
-        const QString text = m_fields[indexOf(other)]->text();
-        if (other != field && text != m_seen[indexOf(other)]) {
+        if (other != edit.field && edit.rewritten[indexOf(other)]) {
             m_pending[indexOf(other)] = true;
             m_settle.start();
         }
-        m_seen[indexOf(other)] = text;
+    }
+}
+
+void Announcer::settleNow()
+{
+    if (m_settle.isActive()) {
+        m_settle.stop();
+        announce();
     }
 }
 
@@ -45,7 +52,7 @@ void Announcer::announce()
     QStringList values;
     for (const Field field : kFields) {
         const std::size_t i = indexOf(field);
-        const QString& text = m_seen[i];
+        const QString text = m_fields[i]->text();
         if (!m_pending[i] || text == m_announced[i] || text.isEmpty()) {
             continue;
         }

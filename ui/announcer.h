@@ -19,6 +19,8 @@ class QLineEdit;
 
 namespace millcalc::ui {
 
+struct EditRecord;
+
 class Announcer : public QWidget
 {
     Q_OBJECT
@@ -26,15 +28,20 @@ class Announcer : public QWidget
 public:
     Announcer(std::array<QLineEdit*, kFieldCount> fields, QWidget* parent);
 
-    // After the edit of a field: notes which other fields it changed, and announces them once no
-    // further key release has changed them for a moment.
-    void edited(Field field);
+    // After an edit: notes which other fields it changed, and announces them once no further key
+    // release has changed them for a moment.
+    void edited(const EditRecord& edit);
+
+    // Announces at once what is waiting to settle, as the moment passing would: the window's tests
+    // do not wait for it.
+    void settleNow();
 
 private:
     void announce();
 
     std::array<QLineEdit*, kFieldCount> m_fields;
-    std::array<QString, kFieldCount> m_seen;
+    // What was last announced of each field, so that a value changed and changed back is not
+    // announced again.
     std::array<QString, kFieldCount> m_announced;
     std::array<bool, kFieldCount> m_pending {};
     QTimer m_settle;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/field_view.h"
 
+#include "core/formatting.h"
 #include "ui/artwork.h"
 #include "ui/layout.h"
 
@@ -44,6 +45,7 @@ void FieldView::SetFieldText(Field field, const std::u16string& text)
     // setText would repaint the field and wipe its undo history even when nothing changed.
     if (line->text() != value) {
         line->setText(value);
+        m_edit.rewritten[indexOf(field)] = true;
     }
 }
 
@@ -57,8 +59,9 @@ void FieldView::SetFieldCaret(Field field, std::size_t position)
 
 void FieldView::SetIndicator(Indicator indicator, Picture picture)
 {
-    // Every key release refreshes every indicator; only a change is worth a repaint and a
-    // notification to assistive technology.
+    // Every edit refreshes every indicator; only a change is worth a repaint and a notification to
+    // assistive technology.
+    m_edit.pictures[indexOf(indicator)] = picture;
     std::optional<Picture>& shown = m_shown[indexOf(indicator)];
     if (shown == picture) {
         return;
@@ -69,21 +72,41 @@ void FieldView::SetIndicator(Indicator indicator, Picture picture)
     label->setAccessibleDescription(QString::fromUtf16(describe(picture)));
 }
 
-void FieldView::DescribeFields(const CuttingData& data)
+void FieldView::startEdit(Field field)
 {
+    m_edit = {};
+    m_edit.field = field;
+}
+
+const EditRecord& FieldView::finishEdit()
+{
+    // An edit that ran its derivations shows a picture beside every non-zero quantity of the pairs;
+    // one that edited nothing shows none and changes no quantity. Showing none, an edit can still
+    // have left quantities at 0 when every one of them is: those it emptied, and the edited field
+    // when its text now reads 0.
+    const bool showedPictures = std::any_of(m_edit.pictures.begin(), m_edit.pictures.end(),
+                                            [](const std::optional<Picture>& picture) { return picture.has_value(); });
     for (const Indicator indicator : kIndicators) {
         const Field field = fieldOf(indicator);
+        QLineEdit* line = edit(field);
+        bool& nonZero = m_nonZero[indexOf(indicator)];
+        if (showedPictures) {
+            nonZero = m_edit.pictures[indexOf(indicator)].has_value();
+        } else if ((m_edit.rewritten[indexOf(field)] && line->text().isEmpty()) ||
+                   (field == m_edit.field && ReadValue(line->text().toStdU16String()) == 0)) {
+            nonZero = false;
+        }
         const std::optional<Picture>& shown = m_shown[indexOf(indicator)];
         QString description = unitOf(field);
-        if (shown && data.quantity(field) != 0) {
+        if (nonZero && shown) {
             description += QStringLiteral(", ") + QString::fromUtf16(describe(*shown));
         }
         // Setting the description notifies assistive technology even when nothing changed.
-        QLineEdit* line = edit(field);
         if (line->accessibleDescription() != description) {
             line->setAccessibleDescription(description);
         }
     }
+    return m_edit;
 }
 
 const QPixmap& FieldView::picture(Picture picture)

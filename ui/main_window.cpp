@@ -191,9 +191,9 @@ void FrmMain::buildControls()
 
 void FrmMain::applyEdit(Field field)
 {
+    m_view->startEdit(field);
     m_model->ApplyEdit(field);
-    m_view->DescribeFields(m_model->data());
-    m_announcer->edited(field);
+    m_announcer->edited(m_view->finishEdit());
 }
 
 // A mouse edit (middle-click paste, the context menu, a drop) is followed by no key release in its

@@ -48,7 +48,7 @@ protected:
 private:
     void buildControls();
     void fitFonts();
-    // ApplyEdit, then the fields' descriptions for assistive technology.
+    // ApplyEdit, then what it changed told to assistive technology.
     void applyEdit(Field field);
     void textEdited(Field field);
 

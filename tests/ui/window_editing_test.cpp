@@ -2,6 +2,7 @@
 // Key releases delivered to the real widgets: they drive the calculation, clean the field, place the
 // caret, and move the pictures; focus walks the fields in their order.
 #include "offscreen_main.h"
+#include "ui/announcer.h"
 #include "window_fixture.h"
 
 #include <QAccessible>
@@ -612,13 +613,24 @@ void WindowEditingTest::fieldsSayTheirUnitAndWhetherTyped()
     QCOMPARE(shown(label(*m_window, "ImVs")), pictureOf("calculator"));
     QCOMPARE(description(edit("strS")), QStringLiteral("об/мин"));
     QCOMPARE(description(edit("strVs")), QStringLiteral("м/мин"));
+
+    // A typed 0 has no value to be typed either, though its field is not empty.
+    type(edit("strVs"), QStringLiteral("5"));
+    QCOMPARE(description(edit("strVs")), QStringLiteral("м/мин, введено"));
+    QCOMPARE(description(edit("strS")), QStringLiteral("об/мин, вычислено"));
+    edit("strVs")->selectAll();
+    type(edit("strVs"), QStringLiteral("0"));
+    QCOMPARE(edit("strS")->text(), QString());
+    QCOMPARE(description(edit("strVs")), QStringLiteral("м/мин"));
+    QCOMPARE(description(edit("strS")), QStringLiteral("об/мин"));
 }
 
-// What the key releases in one field derived in the others appears once, as a notification named
-// after the settled values.
+// What the key releases in one field derived in the others appears once they have settled, as a
+// notification named after the values. Each later settled change appears again, naming only the
+// values that differ from what was said last.
 void WindowEditingTest::derivedValuesAreAnnouncedOnceSettled()
 {
-    auto* announcer = m_window->findChild<QWidget*>(QStringLiteral("Announcer"));
+    auto* announcer = m_window->findChild<ui::Announcer*>();
     QVERIFY(announcer != nullptr);
     int appeared = 0;
     EventCounter shows(announcer, QEvent::Show, appeared);
@@ -627,11 +639,33 @@ void WindowEditingTest::derivedValuesAreAnnouncedOnceSettled()
     type(edit("strN"), QStringLiteral("4"));
     type(edit("strFz"), QStringLiteral("0.1"));
     type(edit("strVs"), QStringLiteral("100"));
-    QTRY_COMPARE(appeared, 1);
+    announcer->settleNow();
+    QCOMPARE(appeared, 1);
     QCOMPARE(announcer->accessibleName(),
              QStringLiteral("Обороты шпинделя 3183.098 об/мин, Подача минутная 1273.239 мм/мин"));
     QCOMPARE(announcer->size(), QSize(0, 0));
     QCOMPARE(QAccessible::queryAccessibleInterface(announcer)->role(), QAccessible::Notification);
+
+    // The notice is still up: it must appear again to be heard.
+    edit("strS")->selectAll();
+    type(edit("strS"), QStringLiteral("1000"));
+    announcer->settleNow();
+    QCOMPARE(appeared, 2);
+    QCOMPARE(announcer->accessibleName(), QStringLiteral("Скорость резания 31.415 м/мин, Подача минутная 400 мм/мин"));
+
+    // Changed and changed back before they settled: nothing new to say.
+    type(edit("strS"), QStringLiteral("0"));
+    QCOMPARE(edit("strVs")->text(), QStringLiteral("314.159"));
+    QTest::keyClick(edit("strS"), Qt::Key_Backspace);
+    announcer->settleNow();
+    QCOMPARE(appeared, 2);
+
+    type(edit("strS"), QStringLiteral("0"));
+    QTest::keyClick(edit("strS"), Qt::Key_Backspace);
+    type(edit("strFz"), QStringLiteral("5"));
+    announcer->settleNow();
+    QCOMPARE(appeared, 3);
+    QCOMPARE(announcer->accessibleName(), QStringLiteral("Подача минутная 600 мм/мин"));
 }
 
 // Every edit refreshes every indicator; one that keeps its picture is not repainted, one that
