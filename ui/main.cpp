@@ -3,6 +3,7 @@
 #include "ui/application.h"
 #include "ui/command_line.h"
 #include "ui/main_window.h"
+#include "ui/session_bus.h"
 #include "ui/window_system.h"
 
 #include <QApplication>
@@ -12,6 +13,7 @@ int main(int argc, char* argv[])
     if (const std::optional<int> exitCode = millcalc::ui::handleCommandLine(argc, argv)) {
         return *exitCode;
     }
+    millcalc::ui::refuseSessionBusLaunch();
     QApplication app(argc, argv);
     millcalc::ui::closeX11Probe();
     millcalc::ui::setUpApplication(app);
