@@ -7,11 +7,13 @@
 #include "core/cutting_data.h"
 #include "core/formatting.h"
 #include "core/sanitiser.h"
+#include "support/benchmark_check.h"
 #include "support/recording_view.h"
 
 #include <algorithm>
 #include <array>
 #include <benchmark/benchmark.h>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -22,6 +24,7 @@ using millcalc::Field;
 using millcalc::FieldState;
 using millcalc::Indicator;
 using millcalc::Picture;
+using millcalc::support::wrongResult;
 
 // A window whose fields hold what the user typed and never change: the core's own cost.
 class NullView : public millcalc::View
@@ -32,11 +35,13 @@ public:
         const std::u16string& text = texts[indexOf(field)];
         return {text, text.size()};
     }
-    void SetFieldText(Field, const std::u16string&) override { }
+    void SetFieldText(Field field, const std::u16string&) override { written = field; }
     void SetFieldCaret(Field, std::size_t) override { }
     void SetIndicator(Indicator, Picture) override { }
 
     std::array<std::u16string, millcalc::kFieldCount> texts;
+    // The field the core wrote last, so that a run can check it still derives.
+    std::optional<Field> written;
 };
 
 struct TypedField
@@ -71,11 +76,25 @@ void setText(millcalc::support::RecordingView& view, Field field, const std::u16
     view.state(field) = {text, text.size()};
 }
 
-void clearLog(NullView&) { }
+void clearLog(NullView& view)
+{
+    view.written.reset();
+}
 void clearLog(millcalc::support::RecordingView& view)
 {
     // Otherwise the log would grow by a dozen calls an iteration; clearing it is part of the cost.
     view.calls.clear();
+}
+
+bool derivedAnother(const NullView& view, Field edited)
+{
+    return view.written && *view.written != edited;
+}
+bool derivedAnother(const millcalc::support::RecordingView& view, Field edited)
+{
+    return std::any_of(view.calls.begin(), view.calls.end(), [edited](const millcalc::support::ViewCall& call) {
+        return call.kind == millcalc::support::ViewCall::Kind::SetFieldText && call.field != edited;
+    });
 }
 
 template<class View>
@@ -100,12 +119,20 @@ void applyEdit(benchmark::State& state, const TypedField& edited)
         clearLog(view);
         benchmark::ClobberMemory();
     }
+    setText(view, edited.field, texts[next]);
+    model.ApplyEdit(edited.field);
+    if (!derivedAnother(view, edited.field)) {
+        wrongResult(state, "the edit derived nothing in another field");
+    }
 }
 
-void formating(benchmark::State& state, float value)
+void formating(benchmark::State& state, float value, const std::u16string& shown)
 {
     for (auto _ : state) {
         benchmark::DoNotOptimize(millcalc::Formating(value, 3));
+    }
+    if (millcalc::Formating(value, 3) != shown) {
+        wrongResult(state, "the value is shown otherwise");
     }
 }
 
@@ -114,6 +141,9 @@ void checkTyped(benchmark::State& state)
     const std::u16string typed = u"3183,098";
     for (auto _ : state) {
         benchmark::DoNotOptimize(millcalc::CheckInputErr(typed, typed.size()));
+    }
+    if (millcalc::CheckInputErr(typed, typed.size()).text != u"3183.098") {
+        wrongResult(state, "the comma was not made a period");
     }
 }
 
@@ -138,6 +168,11 @@ void paste(benchmark::State& state)
         benchmark::DoNotOptimize(millcalc::ReadValue(cleaned.text));
     }
     state.SetComplexityN(state.range(0));
+    // The pattern's first number, with every later digit run on after its decimals.
+    const std::u16string cleaned = millcalc::CheckInputErr(text, text.size()).text;
+    if (cleaned.substr(0, 9) != u"123.45318" || cleaned.find_first_not_of(u"0123456789.") != std::u16string::npos) {
+        wrongResult(state, "the pasted text was cleaned otherwise");
+    }
 }
 
 void registerAll()
@@ -152,14 +187,16 @@ void registerAll()
             [&typed](benchmark::State& state) { applyEdit<millcalc::support::RecordingView>(state, typed); });
     }
     // A derived spindle speed, a small feed per tooth, and a value shown in exponent form.
-    static const std::array<std::pair<float, const char*>, 3> values {{
-        {3183.0989F, "Formating/3183.098"},
-        {0.1F, "Formating/0.1"},
-        {12345678.F, "Formating/1.234568E+07"},
+    static const std::array<std::pair<float, std::u16string>, 3> values {{
+        {3183.0989F, u"3183.098"},
+        {0.1F, u"0.1"},
+        {12345678.F, u"1.234568E+07"},
     }};
-    for (const auto& [number, name] : values) {
-        // A named copy: clang before 16 cannot capture a structured binding.
-        benchmark::RegisterBenchmark(name, [value = number](benchmark::State& state) { formating(state, value); });
+    for (const auto& [number, shown] : values) {
+        const std::string name = "Formating/" + std::string(shown.begin(), shown.end());
+        // Named copies: clang before 16 cannot capture a structured binding.
+        benchmark::RegisterBenchmark(
+            name.c_str(), [value = number, text = shown](benchmark::State& state) { formating(state, value, text); });
     }
     benchmark::RegisterBenchmark("CheckInputErr/typed 8 characters", checkTyped);
     benchmark::RegisterBenchmark("paste", paste)
@@ -180,5 +217,5 @@ int main(int argc, char** argv)
     registerAll();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    return 0;
+    return millcalc::support::benchmarkExitCode();
 }

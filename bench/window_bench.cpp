@@ -4,6 +4,7 @@
 // toolkit lays out the whole line, so its length is what a key costs. Alternately 1 and BackSpace,
 // after D = 10, so that every release cleans, computes S and repaints. Offscreen unless told
 // otherwise, so it needs no display.
+#include "support/benchmark_check.h"
 #include "ui/main_window.h"
 
 #include <QApplication>
@@ -44,7 +45,7 @@ void keyRelease(benchmark::State& state)
         QCoreApplication::processEvents();
     }
     if (strVs->text().size() < length - 1 || window.findChild<QLineEdit*>(QStringLiteral("strS"))->text().isEmpty()) {
-        state.SkipWithError("the field did not hold the text, or S was not computed");
+        millcalc::support::wrongResult(state, "the field did not hold the text, or S was not computed");
     }
 }
 
@@ -66,5 +67,5 @@ int main(int argc, char* argv[])
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    return 0;
+    return millcalc::support::benchmarkExitCode();
 }
