@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Key releases delivered to the real widgets: they drive the calculation, clean the field, place the
 // caret, and move the pictures; focus walks the fields in their order.
+#include "event_counter.h"
 #include "offscreen_main.h"
 #include "ui/announcer.h"
 #include "window_fixture.h"
@@ -45,53 +46,12 @@ QString description(QWidget* widget)
     return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Description);
 }
 
-// Counts the events of one type a widget receives.
-class EventCounter : public QObject
+// Paints now whatever of the window waits to be painted: a widget's repaint paints every widget of
+// its window that is due with it, so what is still unpainted after this was never due.
+void paintPending(QWidget* widget)
 {
-public:
-    EventCounter(QWidget* widget, QEvent::Type type, int& count)
-        : m_type(type)
-        , m_count(count)
-    {
-        widget->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == m_type) {
-            ++m_count;
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    QEvent::Type m_type;
-    int& m_count;
-};
-
-// Counts the paint events of the widgets it watches.
-class PaintCounter : public QObject
-{
-public:
-    explicit PaintCounter(const QList<QWidget*>& widgets)
-    {
-        for (QWidget* widget : widgets) {
-            widget->installEventFilter(this);
-        }
-    }
-
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint) {
-            ++paints;
-        }
-        return QObject::eventFilter(watched, event);
-    }
-};
+    widget->repaint();
+}
 
 } // namespace
 
@@ -632,8 +592,8 @@ void WindowEditingTest::derivedValuesAreAnnouncedOnceSettled()
 {
     auto* announcer = m_window->findChild<ui::Announcer*>();
     QVERIFY(announcer != nullptr);
-    int appeared = 0;
-    EventCounter shows(announcer, QEvent::Show, appeared);
+    const support::EventCounter shows(QEvent::Show, {announcer});
+    const int& appeared = shows.count;
 
     type(edit("strD"), QStringLiteral("10"));
     type(edit("strN"), QStringLiteral("4"));
@@ -676,20 +636,21 @@ void WindowEditingTest::unchangedIndicatorsAreLeftAlone()
     QLabel* imS = label(*m_window, "ImS");
     type(edit("strD"), QStringLiteral("10"));
     type(edit("strS"), QStringLiteral("1000"));
-    QTest::qWait(50);
+    paintPending(m_window.get());
 
     // ImVs is left out: strVs overlaps it by a pixel, so its caret redraws a sliver of ImVs.
-    const PaintCounter still({imS});
+    const support::EventCounter still(QEvent::Paint, {imS});
     QTest::keyClick(edit("strS"), Qt::Key_0);
     QCOMPARE(edit("strVs")->text(), QStringLiteral("314.159"));
-    QTest::qWait(50);
-    QCOMPARE(still.paints, 0);
+    paintPending(edit("strD"));
+    QCOMPARE(still.count, 0);
     QCOMPARE(shown(imS), pictureOf("hand"));
     QCOMPARE(description(imS), QStringLiteral("введено"));
 
-    const PaintCounter swapped({imS});
+    const support::EventCounter swapped(QEvent::Paint, {imS});
     type(edit("strVs"), QStringLiteral("5"));
-    QTRY_VERIFY(swapped.paints > 0);
+    paintPending(edit("strD"));
+    QVERIFY(swapped.count > 0);
     QCOMPARE(shown(imS), pictureOf("calculator"));
     QCOMPARE(shown(imVs), pictureOf("hand"));
     QCOMPARE(description(imS), QStringLiteral("вычислено"));
