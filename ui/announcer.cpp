@@ -31,6 +31,9 @@ Announcer::Announcer(std::array<QLineEdit*, kFieldCount> fields, QWidget* parent
 
 void Announcer::edited(const EditRecord& edit)
 {
+    // The field edited holds what the user typed now, which is not the news to announce; the
+    // screen reader follows the typing there itself.
+    m_pending[indexOf(edit.field)] = false;
     for (const Field other : kFields) {
         if (other != edit.field && edit.rewritten[indexOf(other)]) {
             m_pending[indexOf(other)] = true;

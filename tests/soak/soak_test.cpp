@@ -14,6 +14,7 @@
 // DISPLAY must be the MILLCALC_PRIVATE_DISPLAY that tests/hermetic.sh --x11 started, else it skips.
 
 #include "soak/x_keyboard.h"
+#include "ui/announcer.h"
 #include "ui/main_window.h"
 
 #include <QApplication>
@@ -82,10 +83,13 @@ private:
     int m_expected = 0;
 };
 
-// Resident memory once the allocator has handed back what it holds free, so the figure follows
-// what the program keeps rather than the allocator's caching.
-long residentKiB()
+// Resident memory once the window has settled and the allocator has handed back what it holds
+// free, so the figure follows what the program keeps: what a pause would announce is announced
+// first (whether the announcer's pause fell between two figures is chance), and the allocator's
+// caching is left out.
+long residentKiB(millcalc::ui::Announcer& announcer)
 {
+    announcer.settleNow();
     malloc_trim(0);
     std::ifstream statm("/proc/self/statm");
     long size = 0;
@@ -198,6 +202,7 @@ int main(int argc, char* argv[])
     }
 
     millcalc::ui::FrmMain window;
+    auto& announcer = *window.findChild<millcalc::ui::Announcer*>();
     window.show();
     QElapsedTimer mapping;
     mapping.start();
@@ -220,10 +225,10 @@ int main(int argc, char* argv[])
             return fail("the window stopped answering");
         }
         if (i + 1 == 1000) {
-            afterWarmUp = residentKiB();
+            afterWarmUp = residentKiB(announcer);
         }
     }
-    const long atEnd = residentKiB();
+    const long atEnd = residentKiB(announcer);
     std::printf("soak: %d key events in %.1f s; resident memory after 1000 events %ld KiB, at the end %ld KiB (%+ld "
                 "KiB)\n",
                 events, clock.elapsed() / 1000.0, afterWarmUp, atEnd, atEnd - afterWarmUp);
@@ -256,10 +261,10 @@ int main(int argc, char* argv[])
             return fail("pasting the longest text and clearing it failed");
         }
         if (cycle + 1 == 10) {
-            afterFirstCycles = residentKiB();
+            afterFirstCycles = residentKiB(announcer);
         }
     }
-    const long afterCycles = residentKiB();
+    const long afterCycles = residentKiB(announcer);
     std::printf("soak: %d cycles of pasting %d characters and clearing them in %.1f s; resident memory after 10 "
                 "cycles %ld KiB, at the end %ld KiB (%+ld KiB)\n",
                 cycles, strF->maxLength(), clock.elapsed() / 1000.0, afterFirstCycles, afterCycles,

@@ -606,7 +606,9 @@ void WindowEditingTest::derivedValuesAreAnnouncedOnceSettled()
     QCOMPARE(announcer->size(), QSize(0, 0));
     QCOMPARE(QAccessible::queryAccessibleInterface(announcer)->role(), QAccessible::Notification);
 
-    // The notice is still up: it must appear again to be heard.
+    // The notice is still up: it must appear again to be heard. A field typed in before the values
+    // settled says what the user typed, not what was derived there.
+    type(edit("strVs"), QStringLiteral("5"));
     edit("strS")->selectAll();
     type(edit("strS"), QStringLiteral("1000"));
     announcer->settleNow();
