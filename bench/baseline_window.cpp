@@ -3,7 +3,7 @@
 // same fonts and colours, with no logic. `./dev bench` compares the calculator with it. The places,
 // texts and fonts come from the window's own layout table and build settings, all header-only, so
 // the bare window links none of the calculator's code. With --print-fields it only prints where the
-// text fields are, for xprobe to click into.
+// text fields and the credit label are, for xprobe and the window-manager test to click.
 //
 // Its one handler stands for a key release in strVs: it sets the text of three fields, strVs (its
 // own text again, as the sanitiser writes it back), strS and strF (both a copy of strVs), so strS
@@ -56,7 +56,7 @@ QRect inWindow(const Control& control)
 void printFields()
 {
     for (const Control& control : kControls) {
-        if (control.kind == ControlKind::TextField) {
+        if (control.kind == ControlKind::TextField || control.kind == ControlKind::Credit) {
             const QRect rect = inWindow(control);
             std::printf("%s %d %d %d %d\n", control.name, rect.x(), rect.y(), rect.width(), rect.height());
         }

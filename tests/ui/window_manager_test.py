@@ -4,14 +4,13 @@ private X server and in the empty home that tests/hermetic.sh gives the test. Th
 offers no maximising, a full-screen request leaves the window at its size, and the feedback box is
 wide enough for openbox to draw its title whole.
 
-Usage: window_manager_test.py PATH_TO_MILLCALC PATH_TO_OPENBOX_RC"""
+Usage: window_manager_test.py PATH_TO_MILLCALC PATH_TO_OPENBOX_RC PATH_TO_MILLCALC_BASELINE"""
 
 import os
 import re
 import subprocess
 import sys
 import threading
-import time
 
 import desktop_session as session
 
@@ -88,6 +87,10 @@ def watch_states(window, seen, stop):
 def main():
     session.require_private_display()
     binary, rc = sys.argv[1], sys.argv[2]
+    baseline = sys.argv[3] if len(sys.argv) > 3 else ""
+    if not baseline:
+        print("skipped: the bare window, which prints where the credit label is, is not built (benchmarks off)")
+        sys.exit(session.SKIP)
     home = os.environ["HOME"]
     env = dict(os.environ, XDG_CONFIG_HOME=f"{home}/.config", XDG_CACHE_HOME=f"{home}/.cache",
                XDG_DATA_HOME=f"{home}/.local/share", NO_AT_BRIDGE="1")
@@ -103,7 +106,7 @@ def main():
                 describe_windows(program)
                 raise
             check_window(window)
-            check_box(window, program)
+            check_box(window, program, baseline)
     print("ok")
 
 
@@ -129,7 +132,14 @@ def check_window(window):
         session.wait_for("full screen, then back", lambda: any("FULLSCREEN" in s for s in seen)
                          and "FULLSCREEN" not in prop(window, "_NET_WM_STATE"), timeout=15)
         session.run("wmctrl", "-i", "-r", window, "-b", "add,maximized_vert,maximized_horz")
-        time.sleep(0.5)
+        # openbox handles a window's requests in order: once the one sent after it shows, the
+        # request to maximise has been handled, refused or carried out.
+        session.run("wmctrl", "-i", "-r", window, "-b", "add,above")
+        session.wait_for("the request after it", lambda: "ABOVE" in prop(window, "_NET_WM_STATE"), timeout=15)
+        session.wait_for("no maximising", lambda: "MAXIMIZED" not in prop(window, "_NET_WM_STATE"), timeout=15)
+        session.run("wmctrl", "-i", "-r", window, "-b", "remove,above")
+        session.wait_for("the window back in its layer", lambda: "ABOVE" not in prop(window, "_NET_WM_STATE"),
+                         timeout=15)
     finally:
         stop.set()
         spy.join(timeout=10)
@@ -137,13 +147,21 @@ def check_window(window):
     print("_NET_WM_STATE seen:", [s.strip() for s in seen], "now:", states.strip())
     assert "FULLSCREEN" not in states and "MAXIMIZED" not in states, states
     session.wait_for(f"{SIZE[0]} x {SIZE[1]}", lambda: client_size(window) == SIZE, timeout=15)
-    time.sleep(0.3)
-    assert client_size(window) == SIZE, client_size(window)
 
 
-def check_box(window, program):
-    # The credit label's centre, in the window's pixels.
-    session.run("xdotool", "mousemove", "--window", window, str(128 + 68), str(296 + 8), "click", "1")
+def credit_centre(baseline):
+    """The credit label's centre in the window's pixels, from the window's layout table as the bare
+    window prints it: "name x y width height" a line."""
+    for line in session.run(baseline, "--print-fields").splitlines():
+        name, x, y, width, height = line.split()
+        if name == "Logo":
+            return int(x) + int(width) // 2, int(y) + int(height) // 2
+    raise AssertionError("the layout places no credit label")
+
+
+def check_box(window, program, baseline):
+    x, y = credit_centre(baseline)
+    session.run("xdotool", "mousemove", "--window", window, str(x), str(y), "click", "1")
     box = session.wait_for("the feedback box", lambda: find(BOX_TITLE, program))
     left, right, top, bottom = cardinals(box, "_NET_FRAME_EXTENTS")
     width, _ = client_size(box)
