@@ -15,6 +15,7 @@
 #include "ui/feedback_settings.h"
 #include "ui/font_settings.h"
 #include "ui/layout.h"
+#include "ui/look.h"
 #include "ui/window_font.h"
 
 #include <QApplication>
@@ -150,7 +151,7 @@ int main(int argc, char** argv)
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     window.setFixedSize(millcalc::ui::kClientSize);
     QPalette palette = window.palette();
-    palette.setColor(QPalette::Window, QColor(204, 204, 204));
+    palette.setColor(QPalette::Window, millcalc::ui::kWindowColour);
     window.setPalette(palette);
     window.setAutoFillBackground(true);
 
@@ -188,7 +189,7 @@ int main(int argc, char** argv)
             }
             if (control.kind == ControlKind::Caption) {
                 QPalette colours = label->palette();
-                colours.setColor(QPalette::WindowText, QColor(0, 0, 64));
+                colours.setColor(QPalette::WindowText, millcalc::ui::kCaptionColour);
                 label->setPalette(colours);
             }
             widget = label;
@@ -201,7 +202,7 @@ int main(int argc, char** argv)
             logo->setFont(small);
             logo->setAlignment(Qt::AlignCenter);
             QPalette colours = logo->palette();
-            colours.setColor(QPalette::WindowText, QColor(128, 128, 255));
+            colours.setColor(QPalette::WindowText, millcalc::ui::kCreditColour);
             logo->setPalette(colours);
             logo->setCursor(Qt::WhatsThisCursor);
             widget = logo;

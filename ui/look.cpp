@@ -18,7 +18,7 @@ struct RoleColour
 
 QPalette fixedPalette()
 {
-    const QColor window(204, 204, 204);
+    const QColor window = kWindowColour;
     const QColor black(0, 0, 0);
     const QColor white(255, 255, 255);
     const QColor grey(128, 128, 128);

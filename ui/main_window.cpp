@@ -28,9 +28,6 @@ namespace {
 // QLineEdit's own default, and the range of a 16-bit position.
 constexpr int kMaxFieldLength = 32767;
 
-const QColor kCaptionColour(0, 0, 64);
-const QColor kCreditColour(128, 128, 255);
-
 QString textOf(const Control& control)
 {
     return QString::fromUtf16(control.text);
