@@ -2,10 +2,13 @@
 // A key release in the real window, timed from the release to the field's and the result's
 // repaint, in strVs holding a short number and holding the longest text a field accepts: the
 // toolkit lays out the whole line, so its length is what a key costs. Alternately 1 and BackSpace,
-// after D = 10, so that every release cleans, computes S and repaints. Offscreen unless told
-// otherwise, so it needs no display.
+// after D = 10, so that every release cleans, computes S and repaints. The window is set up as the
+// program sets it up; offscreen unless told otherwise, so it needs no display.
 #include "support/benchmark_check.h"
+#include "ui/accessibility.h"
+#include "ui/application.h"
 #include "ui/main_window.h"
+#include "ui/session_bus.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -63,7 +66,11 @@ int main(int argc, char* argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
+    // Set up as the program sets itself up: the style, font and translation shape what a key costs.
+    millcalc::ui::refuseSessionBusLaunch();
     QApplication app(argc, argv);
+    millcalc::ui::setUpApplication(app);
+    millcalc::ui::installAccessibility();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
