@@ -4,6 +4,7 @@
 // box's text can be selected with the mouse.
 #include "offscreen_main.h"
 #include "window_fixture.h"
+#include "window_poller.h"
 
 #include <QMenu>
 #include <QMessageBox>
@@ -16,33 +17,9 @@ using namespace millcalc;
 using millcalc::support::field;
 using millcalc::support::label;
 using millcalc::support::type;
+using millcalc::support::whileUp;
 
 namespace {
-
-// Calls inspect on the first popup or modal window that opens while open runs, from inside its own
-// event loop, and then closes it, so that the test never blocks.
-template<typename Window>
-bool whileUp(const std::function<void()>& open, const std::function<void(Window*)>& inspect)
-{
-    bool seen = false;
-    QTimer poll;
-    poll.setInterval(5);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        QWidget* up = QApplication::activePopupWidget() != nullptr ? QApplication::activePopupWidget()
-                                                                   : QApplication::activeModalWidget();
-        auto* window = qobject_cast<Window*>(up);
-        if (window == nullptr || !window->isVisible()) {
-            return;
-        }
-        poll.stop();
-        seen = true;
-        inspect(window);
-        window->close();
-    });
-    poll.start();
-    open();
-    return QTest::qWaitFor([&] { return seen; }, 2000);
-}
 
 // The columns of a field's text area where the text left ink, as left and right edge.
 std::pair<int, int> inkColumns(const QImage& image, const QRect& area, const QColor& background)

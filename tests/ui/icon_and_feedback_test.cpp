@@ -5,6 +5,7 @@
 #include "ui/feedback_settings.h"
 #include "ui/icon_animation.h"
 #include "window_fixture.h"
+#include "window_poller.h"
 
 #include <QAccessible>
 #include <QMessageBox>
@@ -59,14 +60,7 @@ void clickOk(QMessageBox* box)
 SeenBox whileBoxIsUp(const std::function<void()>& open, const std::function<void(QMessageBox*)>& close = clickOk)
 {
     SeenBox seen;
-    QTimer poll;
-    poll.setInterval(5);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box == nullptr) {
-            return;
-        }
-        poll.stop();
+    millcalc::support::whileUp<QMessageBox>(open, [&seen, &close](QMessageBox* box) {
         seen = {true,
                 box->windowTitle(),
                 box->text(),
@@ -77,11 +71,6 @@ SeenBox whileBoxIsUp(const std::function<void()>& open, const std::function<void
                 box->parentWidget()};
         close(box);
     });
-    poll.start();
-    open();
-    if (!QTest::qWaitFor([&] { return seen.seen; }, 2000)) {
-        qWarning("no modal box opened");
-    }
     return seen;
 }
 

@@ -5,11 +5,11 @@
 
 #include "ui/accessibility.h"
 #include "ui/application.h"
+#include "window_poller.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QPointer>
-#include <QTimer>
 #include <QtTest>
 
 namespace millcalc::support {
@@ -17,19 +17,17 @@ namespace millcalc::support {
 // A modal box blocks the test that opened it until someone closes it. A test that expects one
 // closes it within a few milliseconds; one still up at two ticks in a row was not expected: it
 // fails the running test and is closed, so the suite goes on instead of hanging until its timeout.
-class ModalWatchdog : public QObject
+class ModalWatchdog
 {
 public:
     ModalWatchdog()
+        : m_poller(200, [this](QDialog* modal) { check(modal); })
     {
-        connect(&m_timer, &QTimer::timeout, this, &ModalWatchdog::check);
-        m_timer.start(200);
     }
 
 private:
-    void check()
+    void check(QDialog* modal)
     {
-        QWidget* modal = QApplication::activeModalWidget();
         if (modal == nullptr || modal != m_seen) {
             m_seen = modal;
             return;
@@ -37,15 +35,11 @@ private:
         m_seen = nullptr;
         const QByteArray message = "an unexpected modal box stayed open: \"" + modal->windowTitle().toUtf8() + '"';
         QTest::qFail(message.constData(), __FILE__, __LINE__);
-        if (auto* dialog = qobject_cast<QDialog*>(modal)) {
-            dialog->reject();
-        } else {
-            modal->close();
-        }
+        modal->reject();
     }
 
-    QTimer m_timer;
-    QPointer<QWidget> m_seen;
+    WindowPoller<QDialog> m_poller;
+    QPointer<QDialog> m_seen;
 };
 
 template<class TestClass>
