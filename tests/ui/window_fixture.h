@@ -4,6 +4,7 @@
 
 #include "ui/main_window.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QtTest>
@@ -45,6 +46,18 @@ inline void type(QLineEdit* edit, const QString& text)
 {
     edit->setFocus();
     QTest::keyClicks(edit, text);
+}
+
+// Presses Tab in the field that has the focus and releases it where the focus went, as a typist's
+// Tab does; returns that field.
+inline QLineEdit* tabOn()
+{
+    QTest::keyPress(QApplication::focusWidget(), Qt::Key_Tab);
+    auto* next = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    if (next != nullptr) {
+        QTest::keyRelease(next, Qt::Key_Tab);
+    }
+    return next;
 }
 
 } // namespace millcalc::support
