@@ -4,7 +4,8 @@ and with no user bus, on the test's own X server, then closed as a window manage
 window. Where libdbus finds no bus it launches one with dbus-launch, which writes under $HOME and
 leaves itself and a dbus-daemon running; the home must stay empty and nothing the program started
 may outlive it. The test is the reaper of its orphans, so whatever the program leaves behind comes
-to it, and is ended by its id.
+to it, and is ended by its id. With the session's bus at $XDG_RUNTIME_DIR/bus and still no
+address, the program must take that bus: a screen reader finds it there.
 
 Usage: session_bus_test.py PATH_TO_MILLCALC"""
 
@@ -71,34 +72,42 @@ def orphans():
     return found
 
 
-def main():
-    session.require_private_display()
-    binary = sys.argv[1]
-    if shutil.which("dbus-launch") is None:
-        print("skipped: without dbus-launch libdbus cannot launch a bus, so there is nothing to catch")
-        sys.exit(session.SKIP)
-    libc = ctypes.CDLL(None, use_errno=True)
-    if libc.prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0) != 0:
-        raise OSError(ctypes.get_errno(), "prctl(PR_SET_CHILD_SUBREAPER)")
+def start_window(binary, env):
+    """Starts the program and waits for its window; returns the process and the window's id."""
+    program = subprocess.Popen([binary], env=env, stdin=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
 
+    def window():
+        if program.poll() is not None:
+            raise AssertionError(f"the program exited with {program.returncode}")
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(program.pid), "--name",
+                                session.TITLE], capture_output=True, text=True, timeout=10).stdout.split()
+        return found[0] if found else None
+
+    try:
+        return program, session.wait_for("the window", window)
+    except BaseException:
+        program.kill()
+        program.wait(timeout=5)
+        raise
+
+
+def folders(scratch):
+    home, runtime = os.path.join(scratch, "home"), os.path.join(scratch, "runtime")
+    os.mkdir(home, 0o700)
+    os.mkdir(runtime, 0o700)
+    env = {key: value for key, value in os.environ.items()
+           if key not in ("DBUS_SESSION_BUS_ADDRESS", "QT_QPA_PLATFORM", "NO_AT_BRIDGE")}
+    env.update(HOME=home, XDG_RUNTIME_DIR=runtime)
+    return env
+
+
+def without_a_bus(binary):
+    """No bus address and no user bus: nothing written, nothing left running once it has closed."""
     failures = []
     with tempfile.TemporaryDirectory() as scratch:
-        home, runtime = os.path.join(scratch, "home"), os.path.join(scratch, "runtime")
-        os.mkdir(home, 0o700)
-        os.mkdir(runtime, 0o700)
-        env = {key: value for key, value in os.environ.items()
-               if key not in ("DBUS_SESSION_BUS_ADDRESS", "QT_QPA_PLATFORM", "NO_AT_BRIDGE")}
-        env.update(HOME=home, XDG_RUNTIME_DIR=runtime)
-        program = subprocess.Popen([binary], env=env, stdin=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+        program, window = start_window(binary, folders(scratch))
         try:
-            def window():
-                if program.poll() is not None:
-                    raise AssertionError(f"the program exited with {program.returncode}")
-                found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(program.pid), "--name",
-                                        session.TITLE], capture_output=True, text=True, timeout=10).stdout.split()
-                return found[0] if found else None
-
-            close_window(session.wait_for("the window", window))
+            close_window(window)
             _, errors = program.communicate(timeout=15)
         finally:
             if program.poll() is None:
@@ -119,6 +128,51 @@ def main():
         os.kill(pid, signal.SIGKILL)
     if left:
         failures.append(f"the program left {len(left)} processes running")
+    return failures
+
+
+def on_the_user_bus(binary):
+    """No bus address, but the session's bus at $XDG_RUNTIME_DIR/bus, where libdbus finds it
+    without one: the program takes it, and a screen reader finds the window on it (else this
+    fails, waiting for it)."""
+    with tempfile.TemporaryDirectory() as scratch:
+        env = folders(scratch)
+        bus = os.path.join(env["XDG_RUNTIME_DIR"], "bus")
+        daemon = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--nopidfile", f"--address=unix:path={bus}",
+                                   "--print-address=1"], stdout=subprocess.PIPE, text=True, start_new_session=True)
+        try:
+            if not daemon.stdout.readline().strip():
+                raise AssertionError("dbus-daemon printed no address")
+            # This process is the screen reader's side: the AT-SPI library reads the address here.
+            os.environ["DBUS_SESSION_BUS_ADDRESS"] = f"unix:path={bus}"
+            with session.started(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"], dict(os.environ)):
+                program, window = start_window(binary, dict(env, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1"))
+                try:
+                    app = session.application(session.atspi(), program.pid)
+                    print("on the user bus, a screen reader finds:", app.get_name())
+                    close_window(window)
+                    program.communicate(timeout=15)
+                finally:
+                    if program.poll() is None:
+                        program.kill()
+                        program.wait(timeout=5)
+        finally:
+            session.stop(daemon)
+            daemon.stdout.close()
+
+
+def main():
+    session.require_private_display()
+    binary = sys.argv[1]
+    if shutil.which("dbus-launch") is None:
+        print("skipped: without dbus-launch libdbus cannot launch a bus, so there is nothing to catch")
+        sys.exit(session.SKIP)
+    libc = ctypes.CDLL(None, use_errno=True)
+    if libc.prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0) != 0:
+        raise OSError(ctypes.get_errno(), "prctl(PR_SET_CHILD_SUBREAPER)")
+    # First: orphans the second case's buses leave would count against the program.
+    failures = without_a_bus(binary)
+    on_the_user_bus(binary)
     for failure in failures:
         print("FAIL:", failure)
     if failures:
