@@ -4,9 +4,9 @@
 #include "core/formatting.h"
 #include "ui/artwork.h"
 #include "ui/layout.h"
+#include "ui/quantity_edit.h"
 
 #include <QLabel>
-#include <QLineEdit>
 #include <QString>
 
 #include <algorithm>
@@ -22,7 +22,7 @@ const char16_t* describe(Picture picture)
 
 } // namespace
 
-FieldView::FieldView(std::array<QLineEdit*, kFieldCount> fields, std::array<QLabel*, kIndicatorCount> indicators)
+FieldView::FieldView(std::array<QuantityEdit*, kFieldCount> fields, std::array<QLabel*, kIndicatorCount> indicators)
     : m_fields(fields)
     , m_indicators(indicators)
 {
@@ -40,11 +40,10 @@ FieldState FieldView::ReadField(Field field)
 
 void FieldView::SetFieldText(Field field, const std::u16string& text)
 {
-    QLineEdit* line = edit(field);
+    QuantityEdit* line = edit(field);
     const QString value = QString::fromStdU16String(text);
-    // setText would repaint the field and wipe its undo history even when nothing changed.
     if (line->text() != value) {
-        line->setText(value);
+        line->writeText(value);
         m_edit.rewritten[indexOf(field)] = true;
     }
 }

@@ -11,9 +11,10 @@
 #include <optional>
 
 class QLabel;
-class QLineEdit;
 
 namespace millcalc::ui {
+
+class QuantityEdit;
 
 // What one edit changed, as the core carried it out through the View.
 struct EditRecord
@@ -29,7 +30,7 @@ struct EditRecord
 class FieldView : public View
 {
 public:
-    FieldView(std::array<QLineEdit*, kFieldCount> fields, std::array<QLabel*, kIndicatorCount> indicators);
+    FieldView(std::array<QuantityEdit*, kFieldCount> fields, std::array<QLabel*, kIndicatorCount> indicators);
 
     FieldState ReadField(Field field) override;
     void SetFieldText(Field field, const std::u16string& text) override;
@@ -43,10 +44,10 @@ public:
     const EditRecord& finishEdit();
 
 private:
-    QLineEdit* edit(Field field) const { return m_fields[indexOf(field)]; }
+    QuantityEdit* edit(Field field) const { return m_fields[indexOf(field)]; }
     const QPixmap& picture(Picture picture);
 
-    std::array<QLineEdit*, kFieldCount> m_fields;
+    std::array<QuantityEdit*, kFieldCount> m_fields;
     std::array<QLabel*, kIndicatorCount> m_indicators;
     // What each indicator shows, so that a refresh that changes nothing repaints nothing.
     std::array<std::optional<Picture>, kIndicatorCount> m_shown;

@@ -8,14 +8,12 @@
 #include "ui/icon_animation.h"
 #include "ui/layout.h"
 #include "ui/look.h"
-#include "ui/undo_limit.h"
+#include "ui/quantity_edit.h"
 #include "ui/window_font.h"
 
 #include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
-#include <QLineEdit>
-#include <QMouseEvent>
 #include <QPalette>
 #include <QShortcut>
 
@@ -24,9 +22,6 @@
 namespace millcalc::ui {
 
 namespace {
-
-// QLineEdit's own default, and the range of a 16-bit position.
-constexpr int kMaxFieldLength = 32767;
 
 QString textOf(const Control& control)
 {
@@ -77,10 +72,11 @@ FrmMain::FrmMain(QWidget* parent)
     m_view = std::make_unique<FieldView>(m_fields, m_indicators);
     m_model = std::make_unique<CuttingDataModel>(*m_view);
     m_animation = new IconAnimation(this);
-    m_announcer = new Announcer(m_fields, this);
-    // textEdited comes only from the user (typing, pasting, dropping, undo), never from setText.
-    for (std::size_t i = 0; i < m_fields.size(); ++i) {
-        connect(m_fields[i], &QLineEdit::textEdited, this, [this, i] { textEdited(kFields[i]); });
+    std::array<QLineEdit*, kFieldCount> lines {};
+    std::copy(m_fields.begin(), m_fields.end(), lines.begin());
+    m_announcer = new Announcer(lines, this);
+    for (QuantityEdit* edit : m_fields) {
+        connect(edit, &QuantityEdit::edited, this, &FrmMain::applyEdit);
     }
 }
 
@@ -138,15 +134,9 @@ void FrmMain::buildControls()
             break;
         }
         case ControlKind::TextField: {
-            auto* edit = new QLineEdit(container);
+            auto* edit = new QuantityEdit(*control.field, container);
             edit->setAlignment(Qt::AlignCenter);
-            // No cutting value needs more than a few dozen characters; a longer line would cost the
-            // toolkit's text layout more than a frame on every key.
-            edit->setMaxLength(kMaxFieldLength);
-            new UndoLimit(edit);
             edit->setAccessibleName(captionOf(*control.field));
-            edit->installEventFilter(this);
-            connect(edit, &QLineEdit::textChanged, edit, [edit] { fitFieldText(*edit); });
             m_fields[indexOf(*control.field)] = edit;
             widget = edit;
             break;
@@ -193,27 +183,6 @@ void FrmMain::applyEdit(Field field)
     m_announcer->edited(m_view->finishEdit());
 }
 
-// A mouse edit (middle-click paste, the context menu, a drop) is followed by no key release in its
-// field, so it runs the edit itself, queued until the line edit has finished the change (a drop
-// still selects what it inserted). A keyboard edit leaves it to the release that follows.
-void FrmMain::textEdited(Field field)
-{
-    const std::size_t i = indexOf(field);
-    if (m_keyDown[i] || m_editQueued[i]) {
-        return;
-    }
-    m_editQueued[i] = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this, i] {
-            if (m_editQueued[i]) {
-                m_editQueued[i] = false;
-                applyEdit(kFields[i]);
-            }
-        },
-        Qt::QueuedConnection);
-}
-
 // The window has one size: when a window manager makes it full screen or maximised anyway (from its
 // window menu, or at another program's request), the window asks for its normal state back.
 void FrmMain::changeEvent(QEvent* event)
@@ -223,41 +192,6 @@ void FrmMain::changeEvent(QEvent* event)
     if (event->type() == QEvent::WindowStateChange && (windowState() & kRefused)) {
         setWindowState(windowState() & ~kRefused);
     }
-}
-
-bool FrmMain::eventFilter(QObject* watched, QEvent* event)
-{
-    const auto found = std::find(m_fields.begin(), m_fields.end(), watched);
-    if (found == m_fields.end()) {
-        return QWidget::eventFilter(watched, event);
-    }
-    const auto i = static_cast<std::size_t>(found - m_fields.begin());
-    switch (event->type()) {
-    case QEvent::KeyPress:
-        m_keyDown[i] = true;
-        break;
-    case QEvent::KeyRelease:
-        m_keyDown[i] = false;
-        m_editQueued[i] = false;
-        applyEdit(kFields[i]);
-        break;
-    case QEvent::FocusOut:
-        // The release of a key held now goes to whatever has the focus next.
-        m_keyDown[i] = false;
-        break;
-    case QEvent::MouseButtonDblClick:
-        // A double click takes the whole number, not just the digits on one side of the point. The
-        // field handles the click first, so that a third click still counts as a triple click.
-        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-            watched->event(event);
-            (*found)->selectAll();
-            return true;
-        }
-        break;
-    default:
-        break;
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace millcalc::ui

@@ -7,12 +7,13 @@
 #include <QSize>
 #include <QString>
 
-class QLineEdit;
-
 namespace millcalc::ui {
 
 inline constexpr qreal kWindowPointSize = 8.25;
 inline constexpr qreal kCreditPointSize = 6.75;
+// Fitting gives up a quarter point at a time, down to this size at the least.
+inline constexpr qreal kFontStep = 0.25;
+inline constexpr qreal kSmallestPointSize = 5;
 
 // A text and the box it must fit in, in logical pixels.
 struct FittedText
@@ -33,11 +34,5 @@ QFont windowFont();
 QFont fittedFont(const QString& family, qreal wantedPointSize, const QList<FittedText>& texts);
 
 bool fits(const QFont& font, const FittedText& text);
-
-// Shows a text field's whole text: while the font it inherits would clip the text, the field draws
-// it in the largest smaller size (a quarter point at a time) that fits, and back in the inherited
-// font once the text fits again. A text that would not fit even at the smallest size, such as a
-// long paste, stays in the inherited font and scrolls as usual.
-void fitFieldText(QLineEdit& edit);
 
 } // namespace millcalc::ui

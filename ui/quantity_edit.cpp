@@ -1,0 +1,237 @@
+// SPDX-License-Identifier: MIT
+#include "ui/quantity_edit.h"
+
+#include "ui/window_font.h"
+
+#include <QFocusEvent>
+#include <QFontMetricsF>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QTimer>
+
+#include <algorithm>
+#include <optional>
+
+namespace millcalc::ui {
+
+namespace {
+
+// The width QLineEdit leaves its text: the contents less the text margins and its own margin of
+// two pixels on either side.
+int textRoom(const QLineEdit& edit)
+{
+    constexpr int kLineEditMargin = 2;
+    QStyleOptionFrame option;
+    option.initFrom(&edit);
+    option.lineWidth = edit.hasFrame() ? edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &edit) : 0;
+    const QRect contents = edit.style()->subElementRect(QStyle::SE_LineEditContents, &option, &edit);
+    return contents.marginsRemoved(edit.textMargins()).width() - 2 * kLineEditMargin;
+}
+
+// As QLineEdit decides whether to scroll: the text and the caret's pixel within the room.
+bool fitsField(const QFont& font, const QString& text, int room)
+{
+    return qRound(QFontMetricsF(font).horizontalAdvance(text)) + 1 <= room;
+}
+
+} // namespace
+
+QuantityEdit::QuantityEdit(Field field, QWidget* parent)
+    : QLineEdit(parent)
+    , m_field(field)
+{
+    // A fresh line edit has never reported its caret (Qt holds the last reported position as -1),
+    // so the first placing of it, the selection Tab makes as it lands in the empty field, is sent
+    // to assistive technology as a caret move just before the focus. Orca then takes the field as
+    // focused already and does not read it. Placed now, the caret's first report goes out before
+    // anyone can see the field.
+    setCursorPosition(0);
+    // A user's edit emits textEdited and then textChanged; setText emits only textChanged.
+    connect(this, &QLineEdit::textEdited, this, [this](const QString& text) { userEdited(text.size()); });
+    connect(this, &QLineEdit::textChanged, this, [this](const QString& text) { textChangedTo(text.size()); });
+}
+
+void QuantityEdit::writeText(const QString& text)
+{
+    // setText would repaint the field and wipe its undo history even when nothing changed.
+    if (text == this->text()) {
+        return;
+    }
+    if (!m_applying || !isUndoAvailable()) {
+        setText(text);
+        return;
+    }
+    undo();
+    // Only what differs is replaced, so that undoing it restores the caret or selection there.
+    const QString before = this->text();
+    const qsizetype shorter = std::min(before.size(), text.size());
+    qsizetype head = 0;
+    while (head < shorter && before[head] == text[head]) {
+        ++head;
+    }
+    qsizetype tail = 0;
+    while (tail < shorter - head && before[before.size() - 1 - tail] == text[text.size() - 1 - tail]) {
+        ++tail;
+    }
+    if (head + tail < before.size() || head + tail < text.size()) {
+        setSelection(static_cast<int>(head), static_cast<int>(before.size() - head - tail));
+        insert(text.mid(head, text.size() - head - tail));
+    }
+}
+
+void QuantityEdit::keyPressEvent(QKeyEvent* event)
+{
+    m_keyDown = true;
+    QLineEdit::keyPressEvent(event);
+}
+
+void QuantityEdit::keyReleaseEvent(QKeyEvent* event)
+{
+    m_keyDown = false;
+    apply();
+    QLineEdit::keyReleaseEvent(event);
+}
+
+void QuantityEdit::focusOutEvent(QFocusEvent* event)
+{
+    QLineEdit::focusOutEvent(event);
+    focusLeft();
+}
+
+// A Tab pressed as the window becomes active reaches the field before Qt has given it the focus;
+// the focus then moves on with no focus-out here. It has left all the same.
+bool QuantityEdit::focusNextPrevChild(bool next)
+{
+    const bool moved = QLineEdit::focusNextPrevChild(next);
+    if (moved) {
+        focusLeft();
+    }
+    return moved;
+}
+
+void QuantityEdit::focusLeft()
+{
+    // The release of a key held now goes to whatever has the focus next; what the key did here is
+    // applied now.
+    m_keyDown = false;
+    if (m_editPending) {
+        apply();
+    }
+}
+
+void QuantityEdit::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // A double click takes the whole number, not just the digits on one side of the point. The
+    // field handles the click first, so that a third click still counts as a triple click.
+    QLineEdit::mouseDoubleClickEvent(event);
+    if (event->button() == Qt::LeftButton) {
+        selectAll();
+    }
+}
+
+void QuantityEdit::userEdited(qsizetype length)
+{
+    m_userChange = true;
+    // An edit removes at most the old text and inserts at most the new one, one record per
+    // character, with a record for the selection and one separating it from the next edit.
+    m_records += m_length + length + 2;
+    // Not from inside the field's own change: wiped once the edit is complete.
+    if (m_records > kUndoBudget && !m_wipePending) {
+        m_wipePending = true;
+        QTimer::singleShot(0, this, &QuantityEdit::wipeUndoHistory);
+    }
+    if (m_applying) {
+        return;
+    }
+    const bool queued = m_editPending;
+    m_editPending = true;
+    // A keyboard edit is left to the key's release. Any other is applied once the line edit has
+    // finished making it (a drop still selects what it inserted).
+    if (!m_keyDown && !queued) {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (m_editPending) {
+                    apply();
+                }
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+void QuantityEdit::textChangedTo(qsizetype length)
+{
+    // setText clears the history itself.
+    if (!m_userChange) {
+        m_records = 0;
+    }
+    m_userChange = false;
+    m_length = length;
+    fitText();
+}
+
+void QuantityEdit::apply()
+{
+    m_editPending = false;
+    m_applying = true;
+    emit edited(m_field);
+    m_applying = false;
+}
+
+void QuantityEdit::wipeUndoHistory()
+{
+    m_wipePending = false;
+    const int caret = cursorPosition();
+    const int start = selectionStart();
+    const int length = selectionLength();
+    // setText clears the history even when the text stays the same, and then emits nothing.
+    setText(text());
+    if (length > 0) {
+        // A negative length leaves the caret at the selection's start, where it was.
+        setSelection(caret == start ? start + length : start, caret == start ? -length : length);
+    } else {
+        setCursorPosition(caret);
+    }
+    m_records = 0;
+}
+
+// Shows the whole text: while the font the field inherits would clip it, the field draws it in the
+// largest smaller size (a quarter point at a time) that fits, and back in the inherited font once
+// the text fits again. A text that would not fit even at the smallest size, such as a long paste,
+// stays in the inherited font and scrolls as usual.
+void QuantityEdit::fitText()
+{
+    const QString shown = text();
+    const QFont inherited = parentWidget()->font();
+    const int room = textRoom(*this);
+    std::optional<qreal> fitted;
+    // Every character takes at least a pixel: a longer text fits at no size, and is not measured.
+    if (shown.size() <= room && !fitsField(inherited, shown, room)) {
+        QFont smaller = inherited;
+        for (qreal size = inherited.pointSizeF() - kFontStep; size >= kSmallestPointSize; size -= kFontStep) {
+            smaller.setPointSizeF(size);
+            if (fitsField(smaller, shown, room)) {
+                fitted = size;
+                break;
+            }
+        }
+    }
+
+    const bool shrunk = testAttribute(Qt::WA_SetFont);
+    if (!fitted) {
+        if (shrunk) {
+            setFont(QFont());
+        }
+        return;
+    }
+    if (!shrunk || font().pointSizeF() != *fitted) {
+        // Only the size: family and the rest still come from the window.
+        QFont size;
+        size.setPointSizeF(*fitted);
+        setFont(size);
+    }
+}
+
+} // namespace millcalc::ui
