@@ -80,7 +80,14 @@ FrmMain::FrmMain(QWidget* parent)
     }
 }
 
-FrmMain::~FrmMain() = default;
+// QWidget deletes the fields only after the model has gone, and a field that loses the focus then
+// would still apply the edit it holds.
+FrmMain::~FrmMain()
+{
+    for (QuantityEdit* edit : m_fields) {
+        disconnect(edit, nullptr, this, nullptr);
+    }
+}
 
 void FrmMain::setVisible(bool visible)
 {

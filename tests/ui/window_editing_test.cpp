@@ -4,10 +4,12 @@
 #include "event_counter.h"
 #include "offscreen_main.h"
 #include "ui/announcer.h"
+#include "ui/quantity_edit.h"
 #include "window_fixture.h"
 
 #include <QAccessible>
 #include <QClipboard>
+#include <QSignalSpy>
 
 using namespace millcalc;
 using millcalc::support::field;
@@ -56,11 +58,19 @@ private slots:
     void caretAfterRelease_data();
     void caretAfterRelease();
     void unchangedTextKeepsUndoHistory();
+    void cleaningIsUndoneWithTheEdit_data();
+    void cleaningIsUndoneWithTheEdit();
+    void keyReleasedAfterTabCountsWhereItTyped();
+    void keysPressedAsTheWindowBecomesActive_data();
+    void keysPressedAsTheWindowBecomesActive();
+    void textChangedWithoutKeyWaitsForRelease();
     void selectionSurvivesReleases_data();
     void selectionSurvivesReleases();
     void cyrillicSeparatorKeys();
     void pasteIsCutToTheLengthLimit();
     void undoHistoryStaysBounded();
+    void undoWipeKeepsCaretAndSelection_data();
+    void undoWipeKeepsCaretAndSelection();
     void indicatorsShowPicturesAndSayWhich();
     void fieldsSayTheirUnitAndWhetherTyped();
     void derivedValuesAreAnnouncedOnceSettled();
@@ -173,6 +183,156 @@ void WindowEditingTest::unchangedTextKeepsUndoHistory()
     QCOMPARE(m_window->data().D, 0.0F);
 }
 
+// The cleaning belongs to the edit it cleans: one undo takes back both, whether the edit and the
+// undo come from keys or from the context menu (whose Paste and Undo call the field's slots).
+void WindowEditingTest::cleaningIsUndoneWithTheEdit_data()
+{
+    QTest::addColumn<bool>("byKeys");
+    QTest::addColumn<int>("selectionStart");
+    QTest::addColumn<int>("selectionLength");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("cleaned");
+    QTest::addColumn<QString>("cleanedSpindle");
+    QTest::newRow("Ctrl+V over the value, Ctrl+Z")
+        << true << 0 << 1 << QStringLiteral("120 m/min") << QStringLiteral("120") << QStringLiteral("3819.718");
+    QTest::newRow("Ctrl+V at the caret, Ctrl+Z")
+        << true << 1 << 0 << QStringLiteral("x2,5") << QStringLiteral("52.5") << QStringLiteral("1671.126");
+    QTest::newRow("menu paste over the value, menu undo")
+        << false << 0 << 1 << QStringLiteral("120 m/min") << QStringLiteral("120") << QStringLiteral("3819.718");
+}
+
+void WindowEditingTest::cleaningIsUndoneWithTheEdit()
+{
+    QFETCH(bool, byKeys);
+    QFETCH(int, selectionStart);
+    QFETCH(int, selectionLength);
+    QFETCH(QString, pasted);
+    QFETCH(QString, cleaned);
+    QFETCH(QString, cleanedSpindle);
+    QLineEdit* strVs = edit("strVs");
+    type(edit("strD"), QStringLiteral("10"));
+    type(strVs, QStringLiteral("5"));
+    QCOMPARE(edit("strS")->text(), QStringLiteral("159.154"));
+    strVs->setSelection(selectionStart, selectionLength);
+    QGuiApplication::clipboard()->setText(pasted);
+    const auto run = [&](Qt::Key key, void (QLineEdit::*slot)()) {
+        if (byKeys) {
+            QTest::keyClick(strVs, key, Qt::ControlModifier);
+        } else {
+            (strVs->*slot)();
+        }
+    };
+    run(Qt::Key_V, &QLineEdit::paste);
+    QTRY_COMPARE(edit("strS")->text(), cleanedSpindle);
+    QCOMPARE(strVs->text(), cleaned);
+
+    run(Qt::Key_Z, &QLineEdit::undo);
+    QTRY_COMPARE(edit("strS")->text(), QStringLiteral("159.154"));
+    QCOMPARE(strVs->text(), QStringLiteral("5"));
+    QCOMPARE(m_window->data().Vs, 5.0F);
+    // And redo makes the cleaned edit again.
+    QVERIFY(strVs->isRedoAvailable());
+    if (byKeys) {
+        QTest::keyClick(strVs, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    } else {
+        strVs->redo();
+    }
+    QTRY_COMPARE(edit("strS")->text(), cleanedSpindle);
+    QCOMPARE(strVs->text(), cleaned);
+}
+
+// Typing fast: the last keys are let go after the Tab that moved on, so their releases land in the
+// next field. What they typed is applied as the focus leaves, once, and the field left holds no key
+// down: a paste from its context menu is computed at once.
+void WindowEditingTest::keyReleasedAfterTabCountsWhereItTyped()
+{
+    QApplication::setActiveWindow(m_window.get());
+    QLineEdit* strD = edit("strD");
+    QLineEdit* strN = edit("strN");
+    type(strD, QStringLiteral("1"));
+    const QSignalSpy edits(qobject_cast<ui::QuantityEdit*>(strD), &ui::QuantityEdit::edited);
+    QTest::keyPress(strD, Qt::Key_0);
+    QTest::keyPress(strD, Qt::Key_A);
+    QTest::keyPress(strD, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), strN);
+    for (const Qt::Key key : {Qt::Key_0, Qt::Key_A, Qt::Key_Tab}) {
+        QTest::keyRelease(strN, key);
+    }
+    QCoreApplication::processEvents();
+    QCOMPARE(strD->text(), QStringLiteral("10"));
+    QCOMPARE(m_window->data().D, 10.0F);
+    QCOMPARE(edits.count(), 1);
+
+    QGuiApplication::clipboard()->setText(QStringLiteral("2a0"));
+    strD->selectAll();
+    strD->paste();
+    QTRY_COMPARE(m_window->data().D, 20.0F);
+    QCOMPARE(strD->text(), QStringLiteral("20"));
+}
+
+// Keys pressed as the window becomes active again (Escape closes the feedback box, then Tab at
+// once) reach the field Qt is about to give the focus, and the Tab moves the focus on without a
+// focus-out. A digit typed so still counts there, and no key stays down: a later paste from the
+// context menu is cleaned and computed.
+void WindowEditingTest::keysPressedAsTheWindowBecomesActive_data()
+{
+    QTest::addColumn<QList<Qt::Key>>("keys");
+    QTest::addColumn<QString>("feed");
+    QTest::newRow("Tab") << QList<Qt::Key> {Qt::Key_Tab} << QStringLiteral("400");
+    QTest::newRow("a digit, then Tab") << QList<Qt::Key> {Qt::Key_1, Qt::Key_Tab} << QStringLiteral("440");
+}
+
+void WindowEditingTest::keysPressedAsTheWindowBecomesActive()
+{
+    QFETCH(QList<Qt::Key>, keys);
+    QFETCH(QString, feed);
+    QLineEdit* strFz = edit("strFz");
+    QLineEdit* strVs = edit("strVs");
+    type(edit("strS"), QStringLiteral("1000"));
+    type(edit("strN"), QStringLiteral("4"));
+    type(strFz, QStringLiteral("0.1"));
+    QCOMPARE(edit("strF")->text(), QStringLiteral("400"));
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    QCOMPARE(m_window->focusWidget(), strFz);
+
+    for (const Qt::Key key : keys) {
+        QTest::keyPress(strFz, key);
+    }
+    QCOMPARE(m_window->focusWidget(), strVs);
+    for (const Qt::Key key : keys) {
+        QTest::keyRelease(strVs, key);
+    }
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    QCoreApplication::processEvents();
+    QCOMPARE(edit("strF")->text(), feed);
+
+    QGuiApplication::clipboard()->setText(QStringLiteral("0,2 mm"));
+    strFz->selectAll();
+    strFz->paste();
+    QTRY_COMPARE(edit("strF")->text(), QStringLiteral("800"));
+    QCOMPARE(strFz->text(), QStringLiteral("0.2"));
+}
+
+void WindowEditingTest::textChangedWithoutKeyWaitsForRelease()
+{
+    QLineEdit* strD = edit("strD");
+    strD->setFocus();
+    QGuiApplication::clipboard()->setText(QStringLiteral("2a5"));
+    QTest::keyPress(strD, Qt::Key_V, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    // The paste has happened on the press; nothing is cleaned or stored before the release, which
+    // alone runs a keyboard edit.
+    QCOMPARE(strD->text(), QStringLiteral("2a5"));
+    QCOMPARE(m_window->data().D, 0.0F);
+    QTest::keyRelease(strD, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(strD->text(), QStringLiteral("25"));
+    QCOMPARE(m_window->data().D, 25.0F);
+}
+
 // Releases that clean nothing keep a selection however it was made.
 void WindowEditingTest::selectionSurvivesReleases_data()
 {
@@ -253,6 +413,38 @@ void WindowEditingTest::undoHistoryStaysBounded()
     QVERIFY(strN->isUndoAvailable());
     QTest::keyClick(strN, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(strN->text(), QString());
+}
+
+// The wipe itself leaves the field as the user had it: the caret, or the selection with the caret at
+// whichever end it was.
+void WindowEditingTest::undoWipeKeepsCaretAndSelection_data()
+{
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("length");
+    QTest::newRow("caret") << 7 << 0;
+    QTest::newRow("forwards selection") << 5 << 5;
+    QTest::newRow("backwards selection") << 10 << -5;
+}
+
+void WindowEditingTest::undoWipeKeepsCaretAndSelection()
+{
+    QFETCH(int, start);
+    QFETCH(int, length);
+    QLineEdit* strN = edit("strN");
+    strN->setFocus();
+    QGuiApplication::clipboard()->setText(QString(ui::kMaxFieldLength, QLatin1Char('3')));
+    QTest::keyClick(strN, Qt::Key_V, Qt::ControlModifier);
+    // Removing one character takes the history past its budget; the wipe follows the edit.
+    QTest::keyClick(strN, Qt::Key_Backspace);
+    QVERIFY(strN->isUndoAvailable());
+    strN->setSelection(start, length);
+    const int caret = strN->cursorPosition();
+    QCoreApplication::processEvents();
+    QVERIFY(!strN->isUndoAvailable());
+    QCOMPARE(strN->text().size(), ui::kMaxFieldLength - 1);
+    QCOMPARE(strN->cursorPosition(), caret);
+    QCOMPARE(strN->selectionStart(), length == 0 ? -1 : std::min(start, start + length));
+    QCOMPARE(strN->selectionLength(), std::abs(length));
 }
 
 void WindowEditingTest::indicatorsShowPicturesAndSayWhich()
