@@ -21,6 +21,19 @@ using millcalc::support::whileUp;
 
 namespace {
 
+// Whether Qt scrolls a field's text, asked of Qt itself: a text that fits keeps its place whatever
+// the caret, one that does not is moved to keep the caret in view. Painted with the caret at the
+// end, the caret's rectangle at the start then moves as it is painted there.
+bool scrolls(QLineEdit& edit)
+{
+    edit.setCursorPosition(static_cast<int>(edit.text().size()));
+    edit.grab();
+    edit.setCursorPosition(0);
+    const QRect before = edit.inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    edit.grab();
+    return edit.inputMethodQuery(Qt::ImCursorRectangle).toRect() != before;
+}
+
 // The columns of a field's text area where the text left ink, as left and right edge.
 std::pair<int, int> inkColumns(const QImage& image, const QRect& area, const QColor& background)
 {
@@ -91,13 +104,34 @@ void DesktopTest::exponentFormIsDrawnWhole()
     const QString text = strS->text();
     QVERIFY2(text.startsWith(QStringLiteral("1.273")) && text.endsWith(QStringLiteral("E+07")), qPrintable(text));
 
-    // Smaller, and only as much as needed: a quarter point larger would be clipped again.
     QVERIFY(strS->font().pointSizeF() < windowSize);
     QCOMPARE(strS->font().family(), m_window->font().family());
-    QFont larger = strS->font();
-    larger.setPointSizeF(strS->font().pointSizeF() + 0.25);
-    const QFontMetricsF fitted(strS->font());
-    QVERIFY(QFontMetricsF(larger).horizontalAdvance(text) > fitted.horizontalAdvance(text));
+    // Smaller, and only as much as needed: Qt scrolls the text a quarter point larger, not at the
+    // fitted size. Over a range of widths the room meets every rounding of the text's advance.
+    const QRect place = strS->geometry();
+    int shrunk = 0;
+    for (int width = place.width() - 10; width <= place.width() + 10; ++width) {
+        strS->resize(width, place.height());
+        strS->setText(QString());
+        strS->setText(text);
+        if (!strS->testAttribute(Qt::WA_SetFont)) {
+            continue;
+        }
+        ++shrunk;
+        const QFont font = strS->font();
+        const QString where = QStringLiteral("%1 px at %2 pt").arg(width).arg(font.pointSizeF());
+        QVERIFY2(!scrolls(*strS), qPrintable(where));
+        QFont larger = font;
+        larger.setPointSizeF(font.pointSizeF() + 0.25);
+        strS->setFont(larger);
+        QVERIFY2(scrolls(*strS), qPrintable(where));
+    }
+    QVERIFY(shrunk > 10);
+    strS->setGeometry(place);
+    strS->setText(QString());
+    strS->setText(text);
+    const QFont font = strS->font();
+    const QFontMetricsF fitted(font);
 
     // As drawn: the ink spans what the whole text needs and stays clear of the field's edges.
     m_window->setFocus();
