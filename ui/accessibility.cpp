@@ -54,19 +54,21 @@ private:
     CreditLabel* label() const { return static_cast<CreditLabel*>(widget()); }
 };
 
-// Qt asks once per class, from the object's own up to QObject; each interface answers for the
-// object's own class only, so the search never stops at a base class by accident.
+// Qt asks for each class of the object in turn, from its own up to QObject, and asks this factory
+// before its own for each.
 QAccessibleInterface* accessibleFor(const QString& className, QObject* object)
 {
+    // Reaching QWidget, no class of the object's own has an interface: a top-level widget then
+    // shows to assistive technology as a mere client area, where a screen reader looks for a window
+    // with a title. Dialogs, menus and other windows of Qt's own classes keep Qt's interfaces.
+    if (className == QLatin1String("QWidget")) {
+        auto* widget = static_cast<QWidget*>(object);
+        return widget->isWindow() ? new QAccessibleWidget(widget, QAccessible::Window) : nullptr;
+    }
+    // The others answer for the object's own class only, so the search never stops at a base class
+    // by accident.
     if (className != QLatin1String(object->metaObject()->className())) {
         return nullptr;
-    }
-    // A plain top-level widget, of a class made straight from QWidget as the window is, shows to
-    // assistive technology as a mere client area; a screen reader looks for a window with a title.
-    // Dialogs, menus and the like have Qt's own interfaces.
-    if (object->isWidgetType() && static_cast<QWidget*>(object)->isWindow() &&
-        object->metaObject()->superClass() == &QWidget::staticMetaObject) {
-        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
     }
     if (auto* label = qobject_cast<CreditLabel*>(object)) {
         return new AccessibleCredit(label);

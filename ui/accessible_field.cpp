@@ -124,7 +124,14 @@ QString AccessibleField::textAfterOffset(int offset, QAccessible::TextBoundaryTy
 
 QString AccessibleField::textAtOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const
 {
-    return QAccessibleTextInterface::textAtOffset(caretIfAsked(offset), type, start, end);
+    offset = caretIfAsked(offset);
+    // Qt's own answer never returns for a word or a sentence at the end of the text, where the caret
+    // stands after typing: the last one is the one there.
+    const bool wordOrSentence = type == QAccessible::WordBoundary || type == QAccessible::SentenceBoundary;
+    if (wordOrSentence && offset > 0 && offset == characterCount()) {
+        --offset;
+    }
+    return QAccessibleTextInterface::textAtOffset(offset, type, start, end);
 }
 
 int AccessibleField::cursorPosition() const
@@ -144,8 +151,9 @@ int AccessibleField::selectionCount() const
 
 void AccessibleField::selection(int index, int* startOffset, int* endOffset) const
 {
+    // As Qt's line edit answers: -1 at both ends when nothing is selected.
     *startOffset = *endOffset = 0;
-    if (index == 0 && edit()->hasSelectedText()) {
+    if (index == 0) {
         *startOffset = edit()->selectionStart();
         *endOffset = edit()->selectionEnd();
     }
