@@ -1,9 +1,9 @@
 # SPDX-License-Identifier: MIT
 """Editing gestures on a real X server, with the X keyboard and mouse (xdotool): a Tab round that
 changes nothing, clearing the diameter, Tab into a field and type, Ctrl+A then type, paste or
-Delete, Shift+Left, a double click, a middle-click paste and the context menu's Paste, the period
-key of the Russian layout, and F1 for the feedback box. Fields are read back as a screen reader
-reads them.
+Delete, Shift+Left, a double click, a middle-click paste and the context menu's Paste, a key let go
+after Tab, the period key of the Russian layout, and F1 for the feedback box. Fields are read back
+as a screen reader reads them.
 
 Usage: x11_editing_test.py PATH_TO_MILLCALC"""
 
@@ -162,6 +162,11 @@ def main():
         type_text("1000")
         window.click("N", repeat=2)
         type_text("4")
+        # Typing fast: the 0 is let go after the Tab that moved on; it still counts in strD.
+        window.click("D", repeat=2)
+        type_text("2")
+        xdotool("keydown", "0", "keydown", "Tab", "keyup", "0", "keyup", "Tab")
+        window.expect("a key let go after Tab", D="20", Vs="62.831")
         # The X server is this test's own, so the layout need not be put back.
         session.run("setxkbmap", "ru")
         window.click("Fz", repeat=2)
