@@ -61,6 +61,7 @@ private slots:
     void cleaningIsUndoneWithTheEdit_data();
     void cleaningIsUndoneWithTheEdit();
     void keyReleasedAfterTabCountsWhereItTyped();
+    void windowClosedWithAKeyDown();
     void keysPressedAsTheWindowBecomesActive_data();
     void keysPressedAsTheWindowBecomesActive();
     void textChangedWithoutKeyWaitsForRelease();
@@ -268,6 +269,21 @@ void WindowEditingTest::keyReleasedAfterTabCountsWhereItTyped()
     strD->paste();
     QTRY_COMPARE(m_window->data().D, 20.0F);
     QCOMPARE(strD->text(), QStringLiteral("20"));
+}
+
+// The window goes while a key it typed is still down: the field, losing the focus as it is deleted,
+// has no model left to apply its edit to.
+void WindowEditingTest::windowClosedWithAKeyDown()
+{
+    QApplication::setActiveWindow(m_window.get());
+    QLineEdit* strD = edit("strD");
+    strD->setFocus();
+    QTest::keyPress(strD, Qt::Key_5);
+    QCOMPARE(strD->text(), QStringLiteral("5"));
+    QCOMPARE(m_window->data().D, 0.0F);
+    const QPointer<QLineEdit> gone(strD);
+    m_window.reset();
+    QVERIFY(gone.isNull());
 }
 
 // Keys pressed as the window becomes active again (Escape closes the feedback box, then Tab at
