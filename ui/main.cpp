@@ -4,7 +4,6 @@
 #include "ui/command_line.h"
 #include "ui/main_window.h"
 #include "ui/session_bus.h"
-#include "ui/window_system.h"
 
 #include <QApplication>
 
@@ -15,7 +14,9 @@ int main(int argc, char* argv[])
     }
     millcalc::ui::refuseSessionBusLaunch();
     QApplication app(argc, argv);
-    millcalc::ui::closeX11Probe();
+    if (const std::optional<int> exitCode = millcalc::ui::handleArgumentsLeft()) {
+        return *exitCode;
+    }
     millcalc::ui::setUpApplication(app);
 
     millcalc::ui::installAccessibility();

@@ -1,9 +1,12 @@
 # SPDX-License-Identifier: MIT
 """The program's command line: each row starts the real binary and checks its exit code and the
-first lines it prints. Rows without a display clear DISPLAY and the Wayland variables; a display
-that answers nobody is a socket name no server holds. Qt's own options must reach Qt: -display
-opens the window on the X server ctest runs under even with DISPLAY unset; and the window opens
-as the only client of an X server that ends when its last client leaves.
+first lines it prints. --help and --version need no display; every other word is Qt's to take
+first, so mistakes are reported once Qt has opened the display (the rows give them the test's own X
+server) and, without one, the program says there is no display. Rows without a display clear
+DISPLAY and the Wayland variables; a display that answers nobody is a socket name no server holds.
+Qt's own options must reach Qt: -display opens the window on the X server ctest runs under even
+with DISPLAY unset; and the window opens as the only client of an X server that ends when its last
+client leaves.
 
 Usage: command_line_test.py PATH_TO_MILLCALC VERSION"""
 
@@ -65,26 +68,35 @@ def run(binary, args, env):
 
 
 def main():
+    session.require_private_display()
     binary, version = sys.argv[1], sys.argv[2]
     with tempfile.TemporaryDirectory() as home:
         base = {key: value for key, value in os.environ.items()
                 if key not in ("DISPLAY", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE", "QT_QPA_PLATFORM")}
         base.update(HOME=home, XDG_RUNTIME_DIR=home, LC_ALL="C.UTF-8")
         dead = free_display()
+        x11 = {"DISPLAY": os.environ["DISPLAY"]}
+        bogus = [r"millcalc: Unknown option 'bogus'\.", USAGE]
         # name, arguments, extra environment, exit code, stream, the first lines as patterns
         rows = [
             ("help", ["--help"], {}, 0, "stdout", [USAGE, r"A calculator of cutting data for milling.*"]),
             ("-h", ["-h"], {}, 0, "stdout", [USAGE]),
             ("version", ["--version"], {}, 0, "stdout", [re.escape(f"millcalc {version}")]),
             ("-v", ["-v"], {}, 0, "stdout", [re.escape(f"millcalc {version}")]),
-            ("unknown option", ["--bogus"], {}, 2, "stderr", [r"millcalc: Unknown option 'bogus'\.", USAGE]),
-            ("unknown short option", ["-x"], {}, 2, "stderr", [r"millcalc: Unknown option 'x'\.", USAGE]),
-            ("argument", ["file.txt"], {}, 2, "stderr", [r"millcalc: Unexpected argument 'file\.txt'\.", USAGE]),
-            ("Qt option without its value", ["-style"], {}, 2, "stderr", [r"millcalc: Missing value after '-style'\.",
-                                                                          USAGE]),
+            ("help beside a mistake", ["--bogus", "--help"], {}, 0, "stdout", [USAGE]),
+            ("unknown option", ["--bogus"], x11, 2, "stderr", bogus),
+            ("unknown short option", ["-x"], x11, 2, "stderr", [r"millcalc: Unknown option 'x'\.", USAGE]),
+            ("argument", ["file.txt"], x11, 2, "stderr", [r"millcalc: Unexpected argument 'file\.txt'\.", USAGE]),
+            ("Qt option without its value", ["-style"], x11, 2, "stderr", [r"millcalc: Unknown option 'style'\.", USAGE]),
+            ("mistake after a Qt option", ["-style", "fusion", "--bogus"], x11, 2, "stderr", bogus),
+            ("mistake before a Qt option", ["--bogus", "-style", "fusion"], x11, 2, "stderr", bogus),
+            ("mistake, display from -display", ["-display", os.environ["DISPLAY"], "--bogus"], {}, 2, "stderr", bogus),
+            ("Qt's warnings passed on", ["--bogus"], dict(x11, XDG_SESSION_TYPE="wayland", WAYLAND_DISPLAY="wayland-9"),
+             2, "stderr", [r".*wl_display.*"]),
+            ("mistake without a display", ["--bogus"], {}, 1, "stderr", [NO_DISPLAY]),
             ("no display", [], {}, 1, "stderr", [NO_DISPLAY]),
             ("display without a server", [], {"DISPLAY": dead}, 1, "stderr",
-             [NO_DISPLAY.replace(r"\(.+\)", r"\(no X server answers at " + re.escape(dead) + r"\)")]),
+             [NO_DISPLAY.replace(r"\(.+\)", r"\(could not connect to display " + re.escape(dead) + r"\)")]),
             ("Wayland session without Wayland", [], {"XDG_SESSION_TYPE": "wayland", "WAYLAND_DISPLAY": "wayland-9"},
              1, "stderr", [NO_DISPLAY]),
             ("-display without a server", ["-display", dead], {}, 1, "stderr", [NO_DISPLAY]),
@@ -96,7 +108,7 @@ def main():
             other = result.stderr if stream == "stdout" else result.stdout
             ok = (result.returncode == code and len(lines) >= len(patterns) and not other
                   and all(re.fullmatch(p, line) for p, line in zip(patterns, lines)))
-            # A sentence, not a page: the display rows print one line and nothing of Qt's.
+            # A sentence, not a page: the display rows print one line and nothing of Qt's (nor abort).
             if code == 1 and len(lines) != 1:
                 ok = False
             print(f"{'ok ' if ok else 'FAIL'} {name:32} {' '.join(args):20} exit {result.returncode}: "
@@ -104,23 +116,21 @@ def main():
             if not ok:
                 failures.append((name, result.returncode, result.stdout, result.stderr))
 
-        # Qt's own options reach Qt: -display opens the window though DISPLAY is unset; only on the
-        # X server the test was given for itself.
-        if os.environ.get("DISPLAY") and os.environ.get("DISPLAY") == os.environ.get("MILLCALC_PRIVATE_DISPLAY"):
-            env = dict(base, NO_AT_BRIDGE="1")
-            with session.started([binary, "-display", os.environ["DISPLAY"], "-style", "fusion"], env) as process:
-                def window():
-                    if process.poll() is not None:
-                        raise AssertionError(f"the program exited with {process.returncode}")
-                    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(process.pid),
-                                            "--name", session.TITLE], capture_output=True, text=True,
-                                           timeout=10).stdout.split()
-                    return found[0] if found else None
-                print(f"ok   -display {os.environ['DISPLAY']} with DISPLAY unset: window",
-                      session.wait_for("the window", window))
+        # Qt's own options reach Qt: -display opens the window though DISPLAY is unset.
+        env = dict(base, NO_AT_BRIDGE="1")
+        with session.started([binary, "-display", os.environ["DISPLAY"], "-style", "fusion"], env) as process:
+            def window():
+                if process.poll() is not None:
+                    raise AssertionError(f"the program exited with {process.returncode}")
+                found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(process.pid),
+                                        "--name", session.TITLE], capture_output=True, text=True,
+                                       timeout=10).stdout.split()
+                return found[0] if found else None
+            print(f"ok   -display {os.environ['DISPLAY']} with DISPLAY unset: window",
+                  session.wait_for("the window", window))
 
-        # The display check's connection must stay open until Qt has its own: closed earlier, it
-        # was the server's last client.
+        # Nothing may connect to the X server before Qt does and leave again: a connection that was
+        # the server's last client made it reset under Qt's.
         with lone_x_server() as display:
             ok = survives_start_on(binary, display, base)
         print(f"{'ok ' if ok else 'FAIL'} the only client of an X server that ends with its last client")
