@@ -67,7 +67,7 @@ package_control() {
     done
     [[ ", $value," =~ ,\ qt6-qpa-plugins[,\ ] ]] || package_fail "Depends lacks qt6-qpa-plugins: '$value'"
     value=$(dpkg-deb --field "$deb" Recommends)
-    [ "$value" = "fonts-wine, qt6-translations-l10n" ] || package_fail "Recommends is '$value'"
+    [ "$value" = "fonts-wine, qt6-translations-l10n, qt6-wayland" ] || package_fail "Recommends is '$value'"
 }
 
 package_contents() {

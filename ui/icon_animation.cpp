@@ -3,10 +3,70 @@
 
 #include "ui/window_system.h"
 
+#include <QGuiApplication>
 #include <QPixmap>
 #include <QWidget>
 
+#ifdef MILLCALC_WAYLAND_TOPLEVEL_ICON
+#include <cstring>
+#include <wayland-client.h>
+#endif
+
 namespace millcalc::ui {
+
+namespace {
+
+#ifdef MILLCALC_WAYLAND_TOPLEVEL_ICON
+// Whether the compositor offers a global of the interface, asked on an event queue of our own so
+// that nothing of Qt's queue is read here.
+bool compositorOffers(const char* interface)
+{
+    auto* wayland = qGuiApp->nativeInterface<QNativeInterface::QWaylandApplication>();
+    wl_display* display = wayland != nullptr ? wayland->display() : nullptr;
+    if (display == nullptr) {
+        return false;
+    }
+    struct Search
+    {
+        const char* interface;
+        bool found;
+    } search {interface, false};
+    static const wl_registry_listener listener {
+        [](void* data, wl_registry*, uint32_t, const char* name, uint32_t) {
+            auto* searching = static_cast<Search*>(data);
+            searching->found = searching->found || std::strcmp(name, searching->interface) == 0;
+        },
+        [](void*, wl_registry*, uint32_t) {}};
+    wl_event_queue* queue = wl_display_create_queue(display);
+    auto* ours = static_cast<wl_display*>(wl_proxy_create_wrapper(display));
+    wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(ours), queue);
+    wl_registry* registry = wl_display_get_registry(ours);
+    wl_registry_add_listener(registry, &listener, &search);
+    wl_display_roundtrip_queue(display, queue);
+    wl_registry_destroy(registry);
+    wl_proxy_wrapper_destroy(ours);
+    wl_event_queue_destroy(queue);
+    return search.found;
+}
+#endif
+
+// Whether the window system Qt runs on shows a window's own icon anywhere. X11 window managers and
+// panels (XWayland's too) do. Native Wayland has had no request for it before xdg-toplevel-icon-v1,
+// which Qt sends from 6.10 on where the compositor offers it; without it only Qt's own title bar
+// would draw a frame now and then, not worth 50 wake-ups a second.
+bool windowIconIsShown()
+{
+    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        return true;
+    }
+#ifdef MILLCALC_WAYLAND_TOPLEVEL_ICON
+    return compositorOffers("xdg_toplevel_icon_manager_v1");
+#else
+    return false;
+#endif
+}
+
+} // namespace
 
 IconAnimation::IconAnimation(QWidget* window)
     : QObject(window)
@@ -14,7 +74,9 @@ IconAnimation::IconAnimation(QWidget* window)
 {
     Timer.setInterval(kIntervalMs);
     connect(&Timer, &QTimer::timeout, this, &IconAnimation::tick);
-    Timer.start();
+    if (windowIconIsShown()) {
+        Timer.start();
+    }
 }
 
 void IconAnimation::loadFrames()
@@ -28,6 +90,9 @@ void IconAnimation::loadFrames()
     const std::array<QImage, kIconFrameCount> frames = loadIconFrames();
     for (std::size_t i = 0; i < frames.size(); ++i) {
         Image1[i] = QIcon(QPixmap::fromImage(frames[i]));
+    }
+    if (!Timer.isActive()) {
+        m_window->setWindowIcon(Image1.front());
     }
 }
 

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The animated window icon: every 20 ms the window shows the next of 24 frames, endlessly.
+// The animated window icon: every 20 ms the window shows the next of 24 frames, endlessly, wherever
+// the window system can show a window's icon. Where it cannot (native Wayland without a protocol
+// for it), the window shows the first frame and the timer never runs.
 #pragma once
 
 #include "ui/artwork.h"
@@ -22,11 +24,13 @@ class IconAnimation : public QObject
 public:
     static constexpr int kIntervalMs = 20;
 
-    // Starts at once; the animation lives as long as the window it is parented to.
+    // Starts at once where the icon can be seen; the animation lives as long as the window it is
+    // parented to.
     explicit IconAnimation(QWidget* window);
 
-    // Decodes the frames, once. The window calls this as soon as it is shown, so that the decoding
-    // never delays its first appearance and no tick ever decodes.
+    // Decodes the frames, once, and shows the first where the icon does not animate. The window
+    // calls this as soon as it is shown, so that the decoding never delays its first appearance and
+    // no tick ever decodes.
     void loadFrames();
 
     // The index of the frame the next tick shows.

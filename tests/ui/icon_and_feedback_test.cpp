@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The animated window icon and the feedback box behind the credit label.
+// The animated window icon and the feedback box behind the credit label, headless and (run once
+// more by ctest) on Wayland, natively and through XWayland. MILLCALC_EXPECT_STILL_ICON=1 says the
+// platform is one where the window system shows no window icon, so the icon must not animate.
 #include "offscreen_main.h"
 #include "ui/feedback_box.h"
 #include "ui/feedback_settings.h"
@@ -10,6 +12,7 @@
 #include <QAccessible>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QWindow>
 
 #include <functional>
 #include <set>
@@ -48,6 +51,7 @@ struct SeenBox
     QMessageBox::Icon icon = QMessageBox::Information;
     Qt::WindowModality modality = Qt::NonModal;
     QWidget* parent = nullptr;
+    const QWindow* transientParent = nullptr;
 };
 
 void clickOk(QMessageBox* box)
@@ -68,10 +72,16 @@ SeenBox whileBoxIsUp(const std::function<void()>& open, const std::function<void
                 static_cast<int>(box->buttons().size()),
                 box->icon(),
                 box->windowModality(),
-                box->parentWidget()};
+                box->parentWidget(),
+                box->windowHandle() != nullptr ? box->windowHandle()->transientParent() : nullptr};
         close(box);
     });
     return seen;
+}
+
+bool stillIconExpected()
+{
+    return qEnvironmentVariable("MILLCALC_EXPECT_STILL_ICON") == QLatin1String("1");
 }
 
 } // namespace
@@ -84,10 +94,12 @@ private slots:
     void init() { m_window = millcalc::support::shownWindow(); }
     void cleanup() { m_window.reset(); }
 
-    void timerRunsFromCreation();
+    void windowMapsAtItsSize();
+    void timerRunsFromCreationWhereTheIconIsShown();
     void framesAreDistinctAndPrebuilt();
     void ticksWrapAfterTwentyFour();
     void iconKeepsChangingOnItsOwn();
+    void stillIconIsTheFirstFrame();
     void feedbackBoxOnClick();
     void feedbackBoxLeavesFieldsAlone();
     void feedbackBoxOnF1();
@@ -99,12 +111,24 @@ private:
     std::unique_ptr<ui::FrmMain> m_window;
 };
 
-void IconAndFeedbackTest::timerRunsFromCreation()
+void IconAndFeedbackTest::windowMapsAtItsSize()
+{
+    // On the platform the run asked for, not a fallback Qt chose instead.
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        QCOMPARE(QGuiApplication::platformName(), qEnvironmentVariable("QT_QPA_PLATFORM"));
+    }
+    const QWindow* window = m_window->windowHandle();
+    QVERIFY(window != nullptr);
+    QVERIFY(window->isExposed());
+    QCOMPARE(window->size(), QSize(281, 316));
+}
+
+void IconAndFeedbackTest::timerRunsFromCreationWhereTheIconIsShown()
 {
     const ui::FrmMain fresh;
     const auto* started = fresh.findChild<ui::IconAnimation*>();
     QVERIFY(started != nullptr);
-    QVERIFY(started->timer().isActive());
+    QCOMPARE(started->timer().isActive(), !stillIconExpected());
     QCOMPARE(started->timer().interval(), 20);
     QCOMPARE(started->iconFrame(), std::uint16_t {0});
     // Until the first tick the window shows the panel it starts with, at both sizes.
@@ -155,10 +179,23 @@ void IconAndFeedbackTest::ticksWrapAfterTwentyFour()
 
 void IconAndFeedbackTest::iconKeepsChangingOnItsOwn()
 {
+    if (stillIconExpected()) {
+        QSKIP("the window system shows no window icon here");
+    }
     const ui::IconAnimation& icon = *animation();
     QTRY_VERIFY_WITH_TIMEOUT(shownFrame(*m_window, icon) >= 0, 1000);
     const int before = shownFrame(*m_window, icon);
     QTRY_VERIFY_WITH_TIMEOUT(shownFrame(*m_window, icon) != before, 1000);
+}
+
+void IconAndFeedbackTest::stillIconIsTheFirstFrame()
+{
+    if (!stillIconExpected()) {
+        QSKIP("the icon animates here");
+    }
+    const ui::IconAnimation& icon = *animation();
+    QVERIFY(!icon.timer().isActive());
+    QCOMPARE(shownFrame(*m_window, icon), 0);
 }
 
 void IconAndFeedbackTest::feedbackBoxOnClick()
@@ -175,6 +212,8 @@ void IconAndFeedbackTest::feedbackBoxOnClick()
     QCOMPARE(box.icon, QMessageBox::NoIcon);
     QCOMPARE(box.modality, Qt::ApplicationModal);
     QCOMPARE(box.parent, m_window.get());
+    // So that the window system places the box over the window (Wayland compositors too).
+    QCOMPARE(box.transientParent, m_window->windowHandle());
     QCOMPARE(QApplication::activeModalWidget(), nullptr);
 }
 
