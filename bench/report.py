@@ -16,6 +16,7 @@ BASELINE = "baseline"
 ICON_TIMER = "Qt icon timer"
 MILLCALC = "millcalc"
 DESKTOP = "desktop:"
+WAYLAND = "wayland:"
 FRAME_COUNT = 24
 
 # (metric, column heading, digits)
@@ -36,6 +37,17 @@ DESKTOP_COLUMNS = [
     ("panel_cpu_pct", "tint2", 2),
     ("desktop_cpu_pct", "X server + openbox + tint2", 2),
     ("icon_per_s", "`_NET_WM_ICON` changes/s", 1),
+]
+
+WAYLAND_MODES = [("native", "natively"), ("xwayland", "through XWayland")]
+WAYLAND_PROGRAMS = ["bare window", MILLCALC]
+WAYLAND_COLUMNS = [
+    ("program_cpu_pct", "the program, % of a core", 2),
+    ("program_wakeups_per_s", "its wake-ups/s", 0),
+    ("compositor_cpu_pct", "weston, % of a core", 2),
+    ("compositor_wakeups_per_s", "its wake-ups/s", 0),
+    ("xwayland_cpu_pct", "XWayland, % of a core", 2),
+    ("xwayland_wakeups_per_s", "its wake-ups/s", 0),
 ]
 
 ROW_NAMES = {
@@ -77,7 +89,8 @@ def cell(values, base, digits):
 
 
 def whole_program_table(figures, order):
-    names = [BASELINE] + [name for name in order if name != BASELINE and not name.startswith(DESKTOP)]
+    names = [BASELINE] + [name for name in order
+                          if name != BASELINE and not name.startswith(DESKTOP) and not name.startswith(WAYLAND)]
     base = {metric: statistics.median(figures[BASELINE][metric]) if figures[BASELINE][metric] else 0
             for metric, _, _ in COLUMNS}
     lines = ["| program | " + " | ".join(heading for _, heading, _ in COLUMNS) + " |",
@@ -105,6 +118,22 @@ def desktop_table(figures, order):
         program = name[len(DESKTOP):]
         lines.append(f"| {ROW_NAMES.get(program, program)} | " + " | ".join(row) + " |")
     return lines
+
+
+def wayland_table(figures):
+    """What the program, weston and XWayland spend while each window sits idle under weston."""
+    lines = []
+    for mode, how in WAYLAND_MODES:
+        for program in WAYLAND_PROGRAMS:
+            name = f"{WAYLAND}{mode}:{program}"
+            if name not in figures:
+                continue
+            row = [cell(figures[name][metric], None, digits) for metric, _, digits in WAYLAND_COLUMNS]
+            lines.append(f"| {ROW_NAMES.get(program, program)}, {how} | " + " | ".join(row) + " |")
+    if not lines:
+        return []
+    return ["| idle under weston | " + " | ".join(heading for _, heading, _ in WAYLAND_COLUMNS) + " |",
+            "|---" * (len(WAYLAND_COLUMNS) + 1) + "|"] + lines
 
 
 def median_of(figures, name, metric):
@@ -235,6 +264,7 @@ def main():
     parser.add_argument("--keys", required=True)
     parser.add_argument("--rss-settle-ms", type=int, required=True)
     parser.add_argument("--idle-settle-ms", type=int, required=True)
+    parser.add_argument("--wayland-settle-ms", type=int, required=True)
     parser.add_argument("--machine", required=True)
     parser.add_argument("--results", required=True)
     parser.add_argument("--core-json", action="append", default=[])
@@ -280,6 +310,17 @@ def main():
                   f"{args.idle_settle_ms} ms after the window was drawn, the `utime + stime` of the program, the "
                   "X server, the window manager and the panel (icons are not read back here, so the server does "
                   "only what the desktop asks of it)."]
+    wayland = wayland_table(figures)
+    if wayland:
+        lines += ["", "What a Wayland compositor pays while the window sits idle:", ""] + wayland
+        lines += ["",
+                  "- weston's headless backend rendering in software (`tests/weston.sh`), a new one for each "
+                  f"round and mode; each window alone on it, in turn, {args.desktop_runs} "
+                  f"round{'' if args.desktop_runs == 1 else 's'}; over {args.idle_seconds} s, begun "
+                  f"{args.wayland_settle_ms} ms after the program started, the `utime + stime` and the voluntary "
+                  "context switches (the times a thread went to sleep and was woken) of all the threads of the "
+                  "program, of weston and, through XWayland, of the X server weston started for it "
+                  "(`bench/wayland_idle.py`); natively there is no XWayland (—)."]
     targets = targets_table(figures, core)
     if targets:
         lines += ["", "Targets:", ""] + targets

@@ -12,14 +12,18 @@
 # idle, counting CPU time and window-icon changes. Then, on a second private Xvfb with a real
 # window manager and panel (openbox and tint2), it lets the bare window, the bare window with the
 # plain Qt icon timer and the calculator sit idle there in turn, and counts what the X server, the
-# window manager and the panel spend over the same interval. Raw figures go to DIR/raw.tsv, the
-# table to stdout and to --results (default DIR/results.md).
+# window manager and the panel spend over the same interval. Last, under weston's headless backend
+# (tests/weston.sh), the bare window and the calculator sit idle alone in turn, natively and through
+# weston's XWayland, and bench/wayland_idle.py counts the CPU time and wake-ups of the program, the
+# compositor and XWayland. Raw figures go to DIR/raw.tsv, the table to stdout and to --results
+# (default DIR/results.md).
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+weston_sh=$here/../tests/weston.sh
 xprobe='' baseline='' millcalc='' out='' results=''
 core_json=()
-runs=15 desktop_runs=5 idle_seconds=10 keys=20 rss_settle_ms=1000 idle_settle_ms=2000
+runs=15 desktop_runs=5 idle_seconds=10 keys=20 rss_settle_ms=1000 idle_settle_ms=2000 wayland_settle_ms=3000
 while [ $# -gt 0 ]; do
     case $1 in
     --xprobe) xprobe=$2; shift ;;
@@ -30,7 +34,7 @@ while [ $# -gt 0 ]; do
     --results) results=$2; shift ;;
     --quick) runs=3 desktop_runs=2 keys=10 ;;
     # Only proves that every part still runs: one short round.
-    --smoke) runs=1 desktop_runs=1 idle_seconds=1 keys=3 rss_settle_ms=200 idle_settle_ms=200 ;;
+    --smoke) runs=1 desktop_runs=1 idle_seconds=1 keys=3 rss_settle_ms=200 idle_settle_ms=200 wayland_settle_ms=1000 ;;
     *) echo "whole_program.sh: unknown argument $1" >&2; exit 2 ;;
     esac
     shift
@@ -177,8 +181,39 @@ else
     notes+=("desktop: openbox or tint2 not installed, not measured")
 fi
 
+# What a Wayland compositor pays: weston's headless backend, rendering in software, a new one for
+# each round and mode; the windows cannot be seen mapping from outside here, so each is measured a
+# fixed time after its start.
+if command -v weston >/dev/null; then
+    wayland=("bare window|$baseline")
+    if [ -n "$millcalc" ]; then
+        wayland+=("millcalc|$millcalc")
+    fi
+    for run in $(seq "$desktop_runs"); do
+        echo "Wayland round $run of $desktop_runs" >&2
+        for mode in native xwayland; do
+            platform=wayland weston_args=()
+            if [ $mode = xwayland ]; then
+                platform=xcb weston_args=(--xwayland)
+            fi
+            idle_args=()
+            for i in $(seq 0 $((${#wayland[@]} - 1))); do
+                IFS='|' read -r name command <<<"${wayland[$(((i + run) % ${#wayland[@]}))]}"
+                # shellcheck disable=SC2206 # the command is a program and its plain arguments
+                idle_args+=("$name" $command --)
+            done
+            "$weston_sh" "${weston_args[@]}" -- python3 "$here/wayland_idle.py" --platform "$platform" \
+                --seconds "$idle_seconds" --settle-ms "$wayland_settle_ms" "${idle_args[@]}" 2>>"$out/programs.log" |
+                awk -F '\t' -v OFS='\t' -v run="$run" -v mode="$mode" '{ print run, "wayland:" mode ":" $1, $2, $3 }' \
+                    >>"$raw" || failed "the Wayland round ($mode)"
+        done
+    done
+else
+    notes+=("Wayland: weston not installed, not measured")
+fi
+
 report_args=(--raw "$raw" --runs "$runs" --desktop-runs "$desktop_runs" --idle-seconds "$idle_seconds" --keys "$keys" --results "$results"
-    --rss-settle-ms "$rss_settle_ms" --idle-settle-ms "$idle_settle_ms")
+    --rss-settle-ms "$rss_settle_ms" --idle-settle-ms "$idle_settle_ms" --wayland-settle-ms "$wayland_settle_ms")
 for note in "${notes[@]}"; do
     report_args+=(--note "$note")
 done
