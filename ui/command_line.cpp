@@ -73,7 +73,8 @@ QString usageWithoutApplication(const QCommandLineParser& parser, int argc, char
             reasons.append(message.text.trimmed());
         }
     }
-    const QString because = reasons.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(reasons.join(QStringLiteral("; ")));
+    const QString because =
+        reasons.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(reasons.join(QStringLiteral("; ")));
     print(stderr,
           QStringLiteral("millcalc: there is no display to open the window on%1; start it from a graphical desktop "
                          "session, or set DISPLAY to a running X server.\n")

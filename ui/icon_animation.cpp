@@ -17,6 +17,20 @@ namespace millcalc::ui {
 namespace {
 
 #ifdef MILLCALC_WAYLAND_TOPLEVEL_ICON
+struct GlobalSearch
+{
+    const char* interface;
+    bool found;
+};
+
+void globalOffered(void* data, wl_registry*, uint32_t, const char* interface, uint32_t)
+{
+    auto* search = static_cast<GlobalSearch*>(data);
+    search->found = search->found || std::strcmp(interface, search->interface) == 0;
+}
+
+void globalRemoved(void*, wl_registry*, uint32_t) { }
+
 // Whether the compositor offers a global of the interface, asked on an event queue of our own so
 // that nothing of Qt's queue is read here.
 bool compositorOffers(const char* interface)
@@ -26,17 +40,8 @@ bool compositorOffers(const char* interface)
     if (display == nullptr) {
         return false;
     }
-    struct Search
-    {
-        const char* interface;
-        bool found;
-    } search {interface, false};
-    static const wl_registry_listener listener {
-        [](void* data, wl_registry*, uint32_t, const char* name, uint32_t) {
-            auto* searching = static_cast<Search*>(data);
-            searching->found = searching->found || std::strcmp(name, searching->interface) == 0;
-        },
-        [](void*, wl_registry*, uint32_t) {}};
+    static const wl_registry_listener listener {globalOffered, globalRemoved};
+    GlobalSearch search {interface, false};
     wl_event_queue* queue = wl_display_create_queue(display);
     auto* ours = static_cast<wl_display*>(wl_proxy_create_wrapper(display));
     wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(ours), queue);
