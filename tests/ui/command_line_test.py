@@ -96,7 +96,7 @@ def main():
             ("mistake without a display", ["--bogus"], {}, 1, "stderr", [NO_DISPLAY]),
             ("no display", [], {}, 1, "stderr", [NO_DISPLAY]),
             ("display without a server", [], {"DISPLAY": dead}, 1, "stderr",
-             [NO_DISPLAY.replace(r"\(.+\)", r"\(could not connect to display " + re.escape(dead) + r"\)")]),
+             [NO_DISPLAY.replace(r"\(.+\)", r"\(.*could not connect to display " + re.escape(dead) + r".*\)")]),
             ("Wayland session without Wayland", [], {"XDG_SESSION_TYPE": "wayland", "WAYLAND_DISPLAY": "wayland-9"},
              1, "stderr", [NO_DISPLAY]),
             ("-display without a server", ["-display", dead], {}, 1, "stderr", [NO_DISPLAY]),

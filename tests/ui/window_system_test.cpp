@@ -34,6 +34,9 @@ void WindowSystemTest::iconChangeWaitsForTheFlush()
     window.setFixedSize(100, 100);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
+    // Every event the window's making has caused is in and handled, so that none arrives later
+    // and has Qt flush while it reads it.
+    QGuiApplication::sync();
     QCoreApplication::processEvents();
 
     QImage picture(32, 32, QImage::Format_ARGB32);
