@@ -246,6 +246,10 @@ void IconAndFeedbackTest::feedbackBoxLeavesFieldsAlone()
 // Escape closes it with nothing changed.
 void IconAndFeedbackTest::feedbackBoxOnF1()
 {
+    if (!m_window->isActiveWindow()) {
+        // Headless weston has no seat, so no window of it is ever active and no shortcut fires.
+        QSKIP("the window system made no window active");
+    }
     QLineEdit* strVs = field(*m_window, "strVs");
     millcalc::support::type(field(*m_window, "strD"), QStringLiteral("10"));
     millcalc::support::type(strVs, QStringLiteral("100"));
