@@ -65,7 +65,7 @@ for _ in $(seq 200); do
         break
     fi
     if [ -S "$XDG_RUNTIME_DIR/$socket" ]; then
-        display=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$log")
+        display=$(sed -n 's/.*listening on display \(:[0-9]*\).*/\1/p' "$log" | head -n 1)
         if [ ${#xwayland[@]} -eq 0 ] || [ -n "$display" ]; then
             break
         fi
