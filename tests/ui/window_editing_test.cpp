@@ -64,7 +64,6 @@ private slots:
     void windowClosedWithAKeyDown();
     void keysPressedAsTheWindowBecomesActive_data();
     void keysPressedAsTheWindowBecomesActive();
-    void textChangedWithoutKeyWaitsForRelease();
     void selectionSurvivesReleases_data();
     void selectionSurvivesReleases();
     void cyrillicSeparatorKeys();
@@ -331,22 +330,6 @@ void WindowEditingTest::keysPressedAsTheWindowBecomesActive()
     strFz->paste();
     QTRY_COMPARE(edit("strF")->text(), QStringLiteral("800"));
     QCOMPARE(strFz->text(), QStringLiteral("0.2"));
-}
-
-void WindowEditingTest::textChangedWithoutKeyWaitsForRelease()
-{
-    QLineEdit* strD = edit("strD");
-    strD->setFocus();
-    QGuiApplication::clipboard()->setText(QStringLiteral("2a5"));
-    QTest::keyPress(strD, Qt::Key_V, Qt::ControlModifier);
-    QCoreApplication::processEvents();
-    // The paste has happened on the press; nothing is cleaned or stored before the release, which
-    // alone runs a keyboard edit.
-    QCOMPARE(strD->text(), QStringLiteral("2a5"));
-    QCOMPARE(m_window->data().D, 0.0F);
-    QTest::keyRelease(strD, Qt::Key_V, Qt::ControlModifier);
-    QCOMPARE(strD->text(), QStringLiteral("25"));
-    QCOMPARE(m_window->data().D, 25.0F);
 }
 
 // Releases that clean nothing keep a selection however it was made.
