@@ -31,7 +31,9 @@ def main():
         # after the compositor's first configure was acknowledged.
         acknowledged = attached = False
         for line in iter(program.stderr.readline, ""):
-            found = re.search(r"-> (\w+)@(\d+)\.(\w+)\((.*)\)", line)
+            # libwayland 1.21 (Debian 12) writes an object as interface@id, 1.22 and later as
+            # interface#id.
+            found = re.search(r"-> (\w+)[@#](\d+)\.(\w+)\((.*)\)", line)
             if not found:
                 continue
             interface, number, request, arguments = found.groups()
