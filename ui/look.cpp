@@ -14,6 +14,21 @@ struct RoleColour
     QColor disabled;
 };
 
+// Qt 6.6 added a role for the accent colour (what styles draw checked and current controls in).
+// Where this Qt has it, it is the selection's colour, as on the palettes that predate it.
+template <typename Palette>
+concept HasAccentRole = requires { Palette::Accent; };
+
+template <typename Palette>
+void setAccent(Palette& palette, const QColor& enabled, const QColor& disabled)
+{
+    if constexpr (HasAccentRole<Palette>) {
+        palette.setColor(Palette::Active, Palette::Accent, enabled);
+        palette.setColor(Palette::Inactive, Palette::Accent, enabled);
+        palette.setColor(Palette::Disabled, Palette::Accent, disabled);
+    }
+}
+
 } // namespace
 
 QPalette fixedPalette()
@@ -22,6 +37,7 @@ QPalette fixedPalette()
     const QColor black(0, 0, 0);
     const QColor white(255, 255, 255);
     const QColor grey(128, 128, 128);
+    const QColor selection(0, 0, 128);
     const RoleColour colours[] = {
         {QPalette::Window, window, window},
         {QPalette::WindowText, black, grey},
@@ -37,14 +53,15 @@ QPalette fixedPalette()
         {QPalette::Mid, QColor(160, 160, 160), QColor(160, 160, 160)},
         {QPalette::Dark, grey, grey},
         {QPalette::Shadow, QColor(64, 64, 64), QColor(64, 64, 64)},
-        {QPalette::Highlight, QColor(0, 0, 128), grey},
+        {QPalette::Highlight, selection, grey},
         {QPalette::HighlightedText, white, white},
         {QPalette::ToolTipBase, QColor(255, 255, 225), QColor(255, 255, 225)},
         {QPalette::ToolTipText, black, black},
         {QPalette::Link, QColor(0, 0, 255), grey},
         {QPalette::LinkVisited, QColor(128, 0, 128), grey},
     };
-    static_assert(std::size(colours) == QPalette::NColorRoles - 1, "every colour role but NoRole");
+    static_assert(std::size(colours) + (HasAccentRole<QPalette> ? 1 : 0) == QPalette::NColorRoles - 1,
+                  "every colour role but NoRole");
 
     QPalette palette;
     for (const RoleColour& colour : colours) {
@@ -53,6 +70,7 @@ QPalette fixedPalette()
         palette.setColor(QPalette::Inactive, colour.role, colour.enabled);
         palette.setColor(QPalette::Disabled, colour.role, colour.disabled);
     }
+    setAccent(palette, selection, grey);
     return palette;
 }
 
