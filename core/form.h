@@ -5,19 +5,20 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 
 namespace millcalc {
 
 // The six input fields, named after their quantities.
-enum class Field { D, N, Vs, Fz, S, F };
+enum class Field : std::uint8_t { D, N, Vs, Fz, S, F };
 
 // The auto/manual indicators beside the four fields that can be derived.
-enum class Indicator { Vs, S, Fz, F };
+enum class Indicator : std::uint8_t { Vs, S, Fz, F };
 
 // Auto: the value was derived. Manual: the user typed it.
-enum class Picture { Auto, Manual };
+enum class Picture : std::uint8_t { Auto, Manual };
 
 // Every field and every indicator, in the order of their enums.
 inline constexpr std::array kFields {Field::D, Field::N, Field::Vs, Field::Fz, Field::S, Field::F};

@@ -37,6 +37,30 @@ constexpr bool everyFieldInOrder()
 
 static_assert(everyFieldInOrder(), "kQuantities must hold the controls of every field, in the order of Field");
 
+// Evaluating quantityOf and indicatorShownBy here turns a row without its quantity, or an indicator
+// beside a quantity that has none, into a compile error.
+constexpr bool everyRowOfAQuantityHasIt()
+{
+    for (const Control& control : kControls) {
+        switch (control.kind) {
+        case ControlKind::Caption:
+        case ControlKind::TextField:
+        case ControlKind::Unit:
+            quantityOf(control);
+            break;
+        case ControlKind::Indicator:
+            indicatorShownBy(control);
+            break;
+        case ControlKind::Group:
+        case ControlKind::Credit:
+            break;
+        }
+    }
+    return true;
+}
+
+static_assert(everyRowOfAQuantityHasIt(), "every row of a quantity names it; indicators only where it has one");
+
 } // namespace
 
 const Control& labelOf(Field field, ControlKind kind)

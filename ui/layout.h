@@ -11,7 +11,9 @@
 #include <QString>
 
 #include <array>
+#include <cstdint>
 #include <optional>
+#include <stdexcept>
 
 namespace millcalc::ui {
 
@@ -82,7 +84,7 @@ inline constexpr std::array<QuantityControls, kFieldCount> kQuantities {{
 
 inline constexpr Placed kCredit {"Logo", {1920, 4440, 2055, 255}};
 
-enum class ControlKind { Group, Caption, Unit, TextField, Indicator, Credit };
+enum class ControlKind : std::uint8_t { Group, Caption, Unit, TextField, Indicator, Credit };
 
 // Where a control lives: the window itself or one of the group boxes.
 inline constexpr int kInWindow = -1;
@@ -135,6 +137,26 @@ constexpr std::array<Control, controlCount()> allControls()
 // Every control in the order the window creates them: the group boxes first, so every later row
 // finds its container; then each quantity's caption, indicator, field and unit; the credit last.
 inline constexpr std::array kControls = detail::allControls();
+
+// The quantity a row of a quantity (caption, indicator, text field, unit) belongs to, and the
+// indicator an indicator row shows. layout.cpp checks at compile time that every such row of
+// kControls has them, so for kControls neither throws.
+constexpr Field quantityOf(const Control& control)
+{
+    if (!control.field) {
+        throw std::logic_error("the control belongs to no quantity");
+    }
+    return *control.field;
+}
+
+constexpr Indicator indicatorShownBy(const Control& control)
+{
+    const std::optional<Indicator> indicator = indicatorOf(quantityOf(control));
+    if (!indicator) {
+        throw std::logic_error("the control's quantity has no indicator");
+    }
+    return *indicator;
+}
 
 // Keyboard focus walks the fields in this order.
 inline constexpr std::array kTabOrder {Field::D, Field::N, Field::Fz, Field::Vs, Field::S, Field::F};

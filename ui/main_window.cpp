@@ -141,18 +141,18 @@ void FrmMain::buildControls()
             break;
         }
         case ControlKind::TextField: {
-            auto* edit = new QuantityEdit(*control.field, container);
+            auto* edit = new QuantityEdit(quantityOf(control), container);
             edit->setAlignment(Qt::AlignCenter);
-            edit->setAccessibleName(captionOf(*control.field));
-            m_fields[indexOf(*control.field)] = edit;
+            edit->setAccessibleName(captionOf(quantityOf(control)));
+            m_fields[indexOf(quantityOf(control))] = edit;
             widget = edit;
             break;
         }
         case ControlKind::Indicator: {
             auto* image = new QLabel(container);
             image->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-            image->setAccessibleName(captionOf(*control.field));
-            m_indicators[indexOf(*indicatorOf(*control.field))] = image;
+            image->setAccessibleName(captionOf(quantityOf(control)));
+            m_indicators[indexOf(indicatorShownBy(control))] = image;
             widget = image;
             break;
         }

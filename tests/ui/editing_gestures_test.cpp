@@ -9,6 +9,7 @@
 #include <QClipboard>
 #include <QMenu>
 #include <QMimeData>
+#include <QWindow>
 
 using namespace millcalc;
 using millcalc::support::field;
@@ -28,6 +29,10 @@ QAction* entry(const QMenu& menu, const QString& name)
     }
     return nullptr;
 }
+
+// The pointer's motions from where a menu opened to its entry: more than the six a menu takes for a
+// pointer that has not moved yet.
+constexpr int kPointerSteps = 8;
 
 } // namespace
 
@@ -102,7 +107,8 @@ void EditingGesturesTest::tabIntoFieldAndTypeReplaces()
         {"strS", QStringLiteral("1000"), {{"strVs", QStringLiteral("62.831")}, {"strF", QStringLiteral("400")}}},
         {"strF", QStringLiteral("800"), {{"strFz", QStringLiteral("0.4")}}},
     };
-    QApplication::setActiveWindow(m_window.get());
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
     workedExampleTyped();
     edit("strF")->setFocus();
     for (const Step& step : steps) {
@@ -192,7 +198,12 @@ void EditingGesturesTest::doubleClickSelectsWholeNumber()
 }
 
 // Each menu entry is clicked with the mouse, so no key release follows the change; strS must show
-// the result of each at once.
+// the result of each at once. The mouse works as a user's: a right click opens the menu, the pointer
+// crosses it to the entry, and every event comes through the window, as the window system's do.
+// Qt 6.8's menu closes without acting on a press it takes for one the pointer made without moving
+// since the menu opened: fewer than seven motions over it, and within the drag distance of where it
+// opened, by the cursor position that only events through a window keep. Events sent straight to the
+// menu widget never move that position, so a click on the entry there only closes the menu.
 void EditingGesturesTest::contextMenuEditsRecompute_data()
 {
     QTest::addColumn<QStringList>("entries");
@@ -227,15 +238,21 @@ void EditingGesturesTest::contextMenuEditsRecompute()
     } else {
         strVs->setSelection(1, 1);
     }
+    QWindow* window = m_window->windowHandle();
+    const QPoint centre = strVs->mapTo(m_window.get(), strVs->rect().center());
     for (qsizetype i = 0; i < entries.size(); ++i) {
-        const QPoint centre = strVs->rect().center();
-        QContextMenuEvent request(QContextMenuEvent::Mouse, centre, strVs->mapToGlobal(centre));
-        QCoreApplication::sendEvent(strVs, &request);
+        QTest::mouseMove(window, centre);
+        QTest::mouseClick(window, Qt::RightButton, Qt::NoModifier, centre);
         QMenu* menu = nullptr;
         QTRY_VERIFY((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr);
         QAction* action = entry(*menu, entries[i]);
         QVERIFY2(action != nullptr && action->isEnabled(), qPrintable(entries[i]));
-        QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(action).center());
+        const QPoint opened = menu->mapFromGlobal(window->mapToGlobal(centre));
+        const QPoint target = menu->actionGeometry(action).center();
+        for (int step = 1; step <= kPointerSteps; ++step) {
+            QTest::mouseMove(menu->windowHandle(), opened + (target - opened) * step / kPointerSteps);
+        }
+        QTest::mouseClick(menu->windowHandle(), Qt::LeftButton, Qt::NoModifier, target);
         QCOMPARE(strVs->text(), cutting[i]);
         QTRY_COMPARE(edit("strS")->text(), spindle[i]);
         QCOMPARE(m_window->data().Vs, cutting[i].toFloat());

@@ -596,7 +596,8 @@ void WindowEditingTest::tabOrder()
 {
     const QStringList order {QStringLiteral("strD"),  QStringLiteral("strN"), QStringLiteral("strFz"),
                              QStringLiteral("strVs"), QStringLiteral("strS"), QStringLiteral("strF")};
-    QApplication::setActiveWindow(m_window.get());
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
     edit("strD")->setFocus();
     QStringList visited;
     for (int i = 0; i <= order.size(); ++i) {
@@ -621,7 +622,8 @@ void WindowEditingTest::jobTyped()
 // spindle speed, and N 2 doubled the feed per tooth.
 void WindowEditingTest::tabRoundKeepsTheGivenMembers()
 {
-    QApplication::setActiveWindow(m_window.get());
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
     jobTyped();
     const CuttingData before = m_window->data();
     edit("strD")->setFocus();
