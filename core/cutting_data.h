@@ -46,7 +46,7 @@ struct CuttingData
 
     bool operator==(const CuttingData&) const = default;
 
-    static float CuttingData::*member(Field field)
+    static float CuttingData::* member(Field field)
     {
         // In the order of Field.
         constexpr std::array<float CuttingData::*, kFieldCount> members {

@@ -3,9 +3,19 @@
 # Sourced by ./dev: `./dev lint`, also the first stage of `./dev test`. Formatting of every C++
 # file, clang-tidy with the repository's .clang-tidy over core/ and ui/, shellcheck over the scripts.
 
+# The LLVM release of the formatter and linter: the one the test package list installs them from
+# (clang-format-N, clang-tidy-N). A release's own default versions differ and format differently.
+LINT_LLVM=$(sed -n 's/^clang-format-\([0-9]\+\)$/\1/p' "$TEST_PACKAGES")
+readonly LINT_LLVM
+
+# clang_format ARGS...: the pinned clang-format over every C++ file of the repository.
+clang_format() {
+    git ls-files '*.cpp' '*.h' | xargs "clang-format-$LINT_LLVM" "$@"
+}
+
 lint_format() {
     say "clang-format"
-    git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run -Werror
+    clang_format --dry-run -Werror
 }
 
 # The header filter is anchored to the source tree, so the build tree's moc output (under a ui/
@@ -19,7 +29,7 @@ lint_tidy() {
     say "clang-tidy over core/ and ui/"
     # Any finding fails; the count of warnings each file's system headers generated is only noise.
     git ls-files 'core/*.cpp' 'ui/*.cpp' |
-        xargs -P "$JOBS" -n 1 clang-tidy -p "$dir" --quiet --warnings-as-errors='*' \
+        xargs -P "$JOBS" -n 1 "clang-tidy-$LINT_LLVM" -p "$dir" --quiet --warnings-as-errors='*' \
             --header-filter="^$ROOT/(core|ui)/" 2>&1 |
         sed '/^[0-9]* warnings\? generated\.$/d'
 }

@@ -16,10 +16,10 @@ struct RoleColour
 
 // Qt 6.6 added a role for the accent colour (what styles draw checked and current controls in).
 // Where this Qt has it, it is the selection's colour, as on the palettes that predate it.
-template <typename Palette>
+template<typename Palette>
 concept HasAccentRole = requires { Palette::Accent; };
 
-template <typename Palette>
+template<typename Palette>
 void setAccent(Palette& palette, const QColor& enabled, const QColor& disabled)
 {
     if constexpr (HasAccentRole<Palette>) {

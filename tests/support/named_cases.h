@@ -13,11 +13,8 @@
 namespace millcalc::support {
 
 template<class Case>
-concept NamedCase = requires(const Case& row)
-{
-    {
-        row.name
-        } -> std::convertible_to<std::string>;
+concept NamedCase = requires(const Case& row) {
+    { row.name } -> std::convertible_to<std::string>;
 };
 
 template<NamedCase Case>
