@@ -18,17 +18,21 @@ import time
 import desktop_session as session
 
 # Orca's own start-up, less the check for other Orca processes of the same user: other test runs
-# on this machine may have one, and that one is none of ours.
+# on this machine may have one, and that one is none of ours. Orca 48 (Debian 13) renamed the
+# settings manager's accessors to get_manager and get_prefs_dir (Orca 43: getManager, getPrefsDir)
+# and logs events at its own levels, without eventDebugLevel.
 ORCA = """
 import sys
 from orca import debug
 debug.debugLevel = debug.LEVEL_INFO
 debug.eventDebugLevel = debug.LEVEL_OFF
 debug.debugFile = open(sys.argv[1], "w", buffering=1)
-from orca import orca
-manager = orca.getSettingsManager()
+from orca import orca, settings_manager
+manager = getattr(settings_manager, "get_manager", None) or settings_manager.getManager
+manager = manager()
 manager.activate(sys.argv[2], {"enableBraille": False})
-sys.path.insert(0, manager.getPrefsDir())
+prefs_dir = getattr(manager, "get_prefs_dir", None) or manager.getPrefsDir
+sys.path.insert(0, prefs_dir())
 sys.exit(orca.main())
 """
 
@@ -49,6 +53,7 @@ class OrcaLog:
     def __init__(self, path):
         self.path = path
         self.seen = 0
+        self.orca = None  # the Orca process writing the log, once started
 
     def spoken(self):
         with contextlib.suppress(FileNotFoundError), open(self.path, encoding="utf-8", errors="replace") as log:
@@ -72,6 +77,8 @@ class OrcaLog:
     def wait_for(self, what, matches, timeout=20.0):
         """Waits for an utterance after the last one waited for that matches, and returns it."""
         def found():
+            if self.orca is not None and self.orca.poll() is not None:
+                raise AssertionError(f"Orca exited with {self.orca.returncode} while the test waited for {what}")
             for index, line in enumerate(self.spoken()[self.seen:], self.seen):
                 if matches(line):
                     self.seen = index + 1
@@ -143,6 +150,7 @@ def main():
             log = OrcaLog(os.path.join(root, "orca-debug.log"))
             prefs = os.path.join(root, "orca-settings")
             with session.started(["/usr/bin/python3", "-c", ORCA, log.path, prefs], orca_env) as orca:
+                log.orca = orca
                 log.wait_for("Orca to start", lambda line: "Screen reader on" in line)
                 with session.calculator(binary, env) as (_, window):
                     session.run("xdotool", "windowfocus", "--sync", window)
@@ -195,7 +203,25 @@ WALK = [
 BACK = ("Подача на зуб", ["0.1 selected."], "мм, введено")
 
 
-ANNOUNCEMENT = "notification Обороты шпинделя 3183.098 об/мин, Подача минутная 1273.239 мм/мин."
+ANNOUNCED = "Обороты шпинделя 3183.098 об/мин, Подача минутная 1273.239 мм/мин"
+
+
+def announced_text(line):
+    """The text of a notification utterance, or of the text that follows a bare "notification".
+    Orca 43 speaks the role and the text as one ("notification TEXT."); Orca 48 (Debian 13) speaks
+    the role alone, then the text, without the period."""
+    return line.removeprefix("notification ").removesuffix(".")
+
+
+def notifications(spoken):
+    """The texts of the notifications Orca spoke, in order."""
+    texts = []
+    for line, following in zip(spoken, spoken[1:] + [""]):
+        if line == "notification":
+            texts.append(announced_text(following))
+        elif line.startswith("notification "):
+            texts.append(announced_text(line))
+    return texts
 
 
 def walk(log):
@@ -211,15 +237,15 @@ def walk(log):
         check(name, tab_to(log, name), value, description)
     xdotool("type", "--delay", "30", "100")
     # The values the last key derived are announced in the field being typed in, once they settle.
-    log.wait_for("the derived values to be announced", lambda line: line == ANNOUNCEMENT)
+    log.wait_for("the derived values to be announced", lambda line: announced_text(line) == ANNOUNCED)
     for name, value, description in WALK:
         check(name, tab_to(log, name), value, description)
     name, value, description = BACK
     check(name, tab_to(log, name, back=True), value, description)
     # Once: not for each key typed, nor again for the Tabs that change no value.
-    notices = [line for line in log.spoken() if line.startswith("notification")]
-    if notices != [ANNOUNCEMENT]:
-        failures.append(f"Orca announced {notices}, expected only {ANNOUNCEMENT!r}")
+    notices = notifications(log.spoken())
+    if notices != [ANNOUNCED]:
+        failures.append(f"Orca announced {notices}, expected only {ANNOUNCED!r}")
     assert not failures, "\n".join(failures)
 
 
