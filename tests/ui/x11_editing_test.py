@@ -74,8 +74,8 @@ class Window:
 
 
 def visible_windows(pid):
-    return subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid), ""],
-                          capture_output=True, text=True, timeout=10).stdout.split()
+    return set(subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid), ""],
+                              capture_output=True, text=True, timeout=10).stdout.split())
 
 
 def main():
@@ -148,10 +148,14 @@ def main():
         # The clipboard still holds 1000. The toolkit does not show its popup menus to AT-SPI, so the
         # entry is chosen by its mnemonic (the menu is Russian: "В&ставить", the Cyrillic es): the
         # key goes to the menu, and the result must be there while the key is still down, before
-        # any release reaches the field.
+        # any release reaches the field. The key is sent once the menu's window is mapped: the
+        # program routes keys to its popup from before it asks the X server to map it, so a key
+        # sent after the map is the menu's. The menu is the window the right click added (the
+        # program has other mapped windows of its own, so their number alone is no sign of it).
         window.click("Vs", repeat=2)
+        before = visible_windows(process.pid)
         window.click("Vs", button="3")
-        session.wait_for("the context menu", lambda: len(visible_windows(process.pid)) > 1)
+        session.wait_for("the context menu", lambda: visible_windows(process.pid) - before)
         xdotool("keydown", "Cyrillic_es")
         try:
             window.expect("the context menu's Paste, computed before any key release", Vs="1000", S="31830.99")
