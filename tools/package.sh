@@ -49,6 +49,34 @@ package_files() {
     echo ./usr/share/metainfo/org.millcalc.MillCalc.metainfo.xml
 }
 
+# hardening_skips: hardening-check's options for what no program linked on this machine can show.
+# Control-flow marking, where the C start-up files carry none (Debian 12 and 13 on amd64: the
+# linker keeps only the marking every object has). AArch64's branch protection on any other
+# architecture: Debian 13's hardening-check checks it everywhere; Debian 12's has no such check.
+hardening_skips() {
+    if ! readelf -n "$(g++ -print-file-name=crt1.o)" | grep -q 'x86 feature: IBT, SHSTK'; then
+        echo --nocfprotection
+    fi
+    if [ "$(dpkg --print-architecture)" != arm64 ] && hardening-check --help 2>&1 | grep -q -- --nobranchprotection; then
+        echo --nobranchprotection
+    fi
+}
+
+# The flags this Debian release's own hardening defaults add (dpkg-buildflags, less what it gives
+# with hardening off) must all be in the commands that build and link the program.
+package_default_hardening() {
+    local commands kind flag missing=()
+    commands=" $(ninja -C "$(build_dir release)" -t commands ui/millcalc | tr '\n' ' ')"
+    for kind in CPPFLAGS CXXFLAGS LDFLAGS; do
+        while read -r flag; do
+            grep -qF -- " $flag " <<<"$commands" || missing+=("$flag")
+        done < <(comm -23 <(dpkg-buildflags --get "$kind" | tr ' ' '\n' | sort) \
+            <(DEB_BUILD_MAINT_OPTIONS=hardening=-all dpkg-buildflags --get "$kind" | tr ' ' '\n' | sort))
+    done
+    [ ${#missing[@]} -eq 0 ] || package_fail "the release build lacks the release's hardening defaults ${missing[*]}"
+    echo "the release build has every hardening flag of this release's defaults"
+}
+
 package_control() {
     local deb=$1 value lib
     dpkg-deb --info "$deb" | grep -E '^ (Depends|Recommends):'
@@ -95,11 +123,13 @@ package_stage() {
     configure run
     build run
     "$ROOT/packaging/check-search-paths.sh" "$(build_dir release)" "$(build_dir run)"
-    # Debian 12's C start-up files carry no control-flow marking, so no program linked here can.
+    package_default_hardening
+    local skips
+    mapfile -t skips < <(hardening_skips)
     # The program's own calls to fortifiable functions all have sizes the compiler cannot know,
     # so its fortification shows in the probe built with the same flags.
-    hardening-check --nocfprotection "$(build_dir release)/packaging/fortify_probe"
-    hardening-check --nocfprotection --nofortify "$(build_dir release)/ui/millcalc" "$unpacked/usr/bin/millcalc"
+    hardening-check "${skips[@]}" "$(build_dir release)/packaging/fortify_probe"
+    hardening-check "${skips[@]}" --nofortify "$(build_dir release)/ui/millcalc" "$unpacked/usr/bin/millcalc"
 
     say "lintian"
     lintian --fail-on error,warning --display-info --pedantic "$deb"
