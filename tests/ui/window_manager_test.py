@@ -2,7 +2,8 @@
 """The program under a real window manager: openbox, with a configuration of the test's own, on the
 private X server and in the empty home that tests/hermetic.sh gives the test. The window maps with its title and one size, the window manager
 offers no maximising, a full-screen request leaves the window at its size, and the feedback box is
-wide enough for openbox to draw its title whole.
+wide enough for openbox to draw its title whole. Each request's outcome is checked once openbox has
+provably handled it, never by catching a state on its way.
 
 Usage: window_manager_test.py PATH_TO_MILLCALC PATH_TO_OPENBOX_RC PATH_TO_MILLCALC_BASELINE"""
 
@@ -10,7 +11,6 @@ import os
 import re
 import subprocess
 import sys
-import threading
 
 import desktop_session as session
 
@@ -72,16 +72,14 @@ def title_needs(title, top_extent):
     return text + 3 + 2 * (padding + 1) + 4 * (top_extent + padding + 1), text
 
 
-def watch_states(window, seen, stop):
-    """Records every value _NET_WM_STATE takes until stop is set."""
-    spy = subprocess.Popen(["xprop", "-spy", "-id", window, "_NET_WM_STATE"], stdout=subprocess.PIPE, text=True)
-    reader = threading.Thread(target=lambda: seen.extend(iter(spy.stdout.readline, "")), daemon=True)
-    reader.start()
-    stop.wait()
-    spy.terminate()
-    spy.wait(timeout=5)
-    reader.join(timeout=5)
-    spy.stdout.close()
+def handled(window, action, state):
+    """Sends openbox one more request, to add or remove a state that nothing else touches, and waits
+    for it to show. openbox handles requests in the order they come, so by then it has handled every
+    request sent before: what those did, and did not do, is their outcome."""
+    session.run("wmctrl", "-i", "-r", window, "-b", f"{action},{state}")
+    atom = f"_NET_WM_STATE_{state.upper()}"
+    session.wait_for(f"openbox to {action} {state}", lambda: (atom in prop(window, "_NET_WM_STATE")) == (action == "add"),
+                     timeout=15)
 
 
 def main():
@@ -121,30 +119,17 @@ def check_window(window):
     assert not allowed & {"_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT",
                           "_NET_WM_ACTION_RESIZE"}, allowed
 
-    # openbox makes the window full screen; the window asks for its normal state back.
-    seen, stop = [], threading.Event()
-    spy = threading.Thread(target=watch_states, args=(window, seen, stop))
-    spy.start()
-    # xprop prints the state it starts with: from then on it sees every change.
-    session.wait_for("the state spy", lambda: seen, timeout=15)
-    try:
-        session.run("wmctrl", "-i", "-r", window, "-b", "add,fullscreen")
-        session.wait_for("full screen, then back", lambda: any("FULLSCREEN" in s for s in seen)
-                         and "FULLSCREEN" not in prop(window, "_NET_WM_STATE"), timeout=15)
-        session.run("wmctrl", "-i", "-r", window, "-b", "add,maximized_vert,maximized_horz")
-        # openbox handles a window's requests in order: once the one sent after it shows, the
-        # request to maximise has been handled, refused or carried out.
-        session.run("wmctrl", "-i", "-r", window, "-b", "add,above")
-        session.wait_for("the request after it", lambda: "ABOVE" in prop(window, "_NET_WM_STATE"), timeout=15)
-        session.wait_for("no maximising", lambda: "MAXIMIZED" not in prop(window, "_NET_WM_STATE"), timeout=15)
-        session.run("wmctrl", "-i", "-r", window, "-b", "remove,above")
-        session.wait_for("the window back in its layer", lambda: "ABOVE" not in prop(window, "_NET_WM_STATE"),
-                         timeout=15)
-    finally:
-        stop.set()
-        spy.join(timeout=10)
+    # openbox offers full screen and makes the window full screen when asked (handled: once openbox
+    # has handled the request); the window then asks for its normal state back, and openbox restores
+    # its size. A full-screen state that comes and goes at once is never waited for to be seen.
+    assert "_NET_WM_ACTION_FULLSCREEN" in allowed, allowed
+    session.run("wmctrl", "-i", "-r", window, "-b", "add,fullscreen")
+    handled(window, "add", "above")
+    session.wait_for("the window to ask for its normal state back",
+                     lambda: "FULLSCREEN" not in prop(window, "_NET_WM_STATE"), timeout=15)
+    session.run("wmctrl", "-i", "-r", window, "-b", "add,maximized_vert,maximized_horz")
+    handled(window, "remove", "above")
     states = prop(window, "_NET_WM_STATE")
-    print("_NET_WM_STATE seen:", [s.strip() for s in seen], "now:", states.strip())
     assert "FULLSCREEN" not in states and "MAXIMIZED" not in states, states
     session.wait_for(f"{SIZE[0]} x {SIZE[1]}", lambda: client_size(window) == SIZE, timeout=15)
 
