@@ -87,6 +87,26 @@ bool isDark(const QPalette& palette)
     return palette.color(QPalette::Window).lightness() < 128 && palette.color(QPalette::WindowText).lightness() > 128;
 }
 
+// Qt 6.6 added a role for the accent colour, which a palette does not take from its selection: one
+// that sets only the selection keeps Qt's own accent. So the fixed palette sets it, to the
+// selection's colour, as long as Qt still leaves it apart.
+template<typename Palette>
+void checkAccentIsTheSelection()
+{
+    if constexpr (requires { Palette::Accent; }) {
+        const Palette fixed = ui::fixedPalette();
+        const QColor selection = fixed.color(Palette::Active, Palette::Highlight);
+        Palette selectionOnly;
+        selectionOnly.setColor(Palette::Highlight, selection);
+        QVERIFY(selectionOnly.color(Palette::Accent) != selection);
+        for (const auto group : {Palette::Active, Palette::Inactive, Palette::Disabled}) {
+            QCOMPARE(fixed.color(group, Palette::Accent), fixed.color(group, Palette::Highlight));
+        }
+    } else {
+        QSKIP("this Qt has no accent role");
+    }
+}
+
 } // namespace
 
 class WindowColoursTest : public QObject
@@ -103,6 +123,8 @@ private slots:
     void windowIgnoresTheApplicationPalette();
     void selectionStandsOut();
     void feedbackBoxStandsOut();
+    void paletteSetsEveryRole();
+    void accentIsTheSelection() { checkAccentIsTheSelection<QPalette>(); }
 
 private:
     QImage m_shot;
@@ -238,6 +260,19 @@ void WindowColoursTest::feedbackBoxStandsOut()
           drawn.ratio);
     QCOMPARE(drawn.background, ui::fixedPalette().color(QPalette::Window));
     QVERIFY(drawn.ratio >= 4.5);
+}
+
+// Every colour role this Qt has, in every group: a role left out keeps Qt's default, which follows
+// no theme of ours.
+void WindowColoursTest::paletteSetsEveryRole()
+{
+    const QPalette palette = ui::fixedPalette();
+    for (int role = 0; role < QPalette::NColorRoles; ++role) {
+        for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+            QVERIFY2(role == QPalette::NoRole || palette.isBrushSet(group, static_cast<QPalette::ColorRole>(role)),
+                     qPrintable(QStringLiteral("role %1, group %2").arg(role).arg(group)));
+        }
+    }
 }
 
 int main(int argc, char* argv[])
