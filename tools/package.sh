@@ -54,10 +54,13 @@ package_files() {
 # linker keeps only the marking every object has). AArch64's branch protection on any other
 # architecture: Debian 13's hardening-check checks it everywhere; Debian 12's has no such check.
 hardening_skips() {
-    if ! readelf -n "$(g++ -print-file-name=crt1.o)" | grep -q 'x86 feature: IBT, SHSTK'; then
+    local notes usage
+    notes=$(readelf -n "$(g++ -print-file-name=crt1.o)")
+    if ! grep -q 'x86 feature: IBT, SHSTK' <<<"$notes"; then
         echo --nocfprotection
     fi
-    if [ "$(dpkg --print-architecture)" != arm64 ] && hardening-check --help 2>&1 | grep -q -- --nobranchprotection; then
+    usage=$(hardening-check --help 2>&1 || true)
+    if [ "$(dpkg --print-architecture)" != arm64 ] && grep -q -- --nobranchprotection <<<"$usage"; then
         echo --nobranchprotection
     fi
 }
