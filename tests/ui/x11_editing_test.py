@@ -145,23 +145,6 @@ def main():
         window.click("Vs", button="2")
         window.expect("a middle-click paste, computed with no key", Vs="10", S="318.309")
 
-        # The clipboard still holds 1000. The toolkit does not show its popup menus to AT-SPI, so the
-        # entry is chosen by its mnemonic (the menu is Russian: "В&ставить", the Cyrillic es): the
-        # key goes to the menu, and the result must be there while the key is still down, before
-        # any release reaches the field. The key is sent once the menu's window is mapped: the
-        # program routes keys to its popup from before it asks the X server to map it, so a key
-        # sent after the map is the menu's. The menu is the window the right click added (the
-        # program has other mapped windows of its own, so their number alone is no sign of it).
-        window.click("Vs", repeat=2)
-        before = visible_windows(process.pid)
-        window.click("Vs", button="3")
-        session.wait_for("the context menu", lambda: visible_windows(process.pid) - before)
-        xdotool("keydown", "Cyrillic_es")
-        try:
-            window.expect("the context menu's Paste, computed before any key release", Vs="1000", S="31830.99")
-        finally:
-            xdotool("keyup", "Cyrillic_es")
-
         window.click("S", repeat=2)
         type_text("1000")
         window.click("N", repeat=2)
@@ -176,6 +159,26 @@ def main():
         window.click("Fz", repeat=2)
         keys("0", PERIOD_KEYCODE, "1")
         window.expect("the period key of the Russian layout", Fz="0.1", F="400")
+
+        # The clipboard still holds 1000. The toolkit does not show its popup menus to AT-SPI, so the
+        # entry is chosen by its mnemonic (the menu is Russian: "В&ставить", the Cyrillic es): the
+        # key goes to the menu, and the result must be there while the key is still down, before
+        # any release reaches the field. The Russian layout is on, so the Cyrillic es has a key of
+        # its own: for a key the layout lacks, xdotool maps one for the moment of the press and
+        # puts the map back, and a program slow to read the new map reads it put back, no key at
+        # all. The key is sent once the menu's window is mapped: the program routes keys to its
+        # popup from before it asks the X server to map it, so a key sent after the map is the
+        # menu's. The menu is the window the right click added (the program has other mapped
+        # windows of its own, so their number alone is no sign of it).
+        window.click("Vs", repeat=2)
+        before = visible_windows(process.pid)
+        window.click("Vs", button="3")
+        session.wait_for("the context menu", lambda: visible_windows(process.pid) - before)
+        xdotool("keydown", "Cyrillic_es")
+        try:
+            window.expect("the context menu's Paste, computed before any key release", Vs="1000", S="31830.99")
+        finally:
+            xdotool("keyup", "Cyrillic_es")
 
         before, shown = window.texts(), len(visible_windows(process.pid))
         keys("F1")
