@@ -118,7 +118,11 @@ def without_a_bus(binary):
             failures.append(f"closed, the program exited with {program.returncode}, printing {errors!r}")
         written = sorted(os.path.relpath(os.path.join(folder, name), scratch)
                          for folder, folders, files in os.walk(scratch) for name in folders + files)
-        written = [path for path in written if path not in ("home", "runtime")]
+        # Not the program's: fontconfig keeps in the user's cache what the system's cache lacks, as
+        # on a fresh Debian machine, where a font package links fonts into /usr/share/fonts/X11/Type1
+        # after the system cache of that folder was made.
+        written = [path for path in written
+                   if path not in ("home", "runtime", "home/.cache") and not path.startswith("home/.cache/fontconfig")]
         print("written in its home and runtime folder:", written or "nothing")
         if written:
             failures.append(f"the program wrote {written}")
