@@ -246,7 +246,8 @@ void WindowEditingTest::cleaningIsUndoneWithTheEdit()
 // down: a paste from its context menu is computed at once.
 void WindowEditingTest::keyReleasedAfterTabCountsWhereItTyped()
 {
-    QApplication::setActiveWindow(m_window.get());
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
     QLineEdit* strD = edit("strD");
     QLineEdit* strN = edit("strN");
     type(strD, QStringLiteral("1"));
@@ -274,7 +275,8 @@ void WindowEditingTest::keyReleasedAfterTabCountsWhereItTyped()
 // has no model left to apply its edit to.
 void WindowEditingTest::windowClosedWithAKeyDown()
 {
-    QApplication::setActiveWindow(m_window.get());
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
     QLineEdit* strD = edit("strD");
     strD->setFocus();
     QTest::keyPress(strD, Qt::Key_5);

@@ -81,6 +81,8 @@ def visible_windows(pid):
 def main():
     session.require_private_display()
     binary = sys.argv[1]
+    # A key held while its effect is awaited must not repeat; the X server is this run's own.
+    session.run("xset", "r", "off")
     with session.accessibility_bus() as env, session.calculator(binary, env) as (process, window_id):
         xdotool("windowfocus", "--sync", window_id)
         Atspi = session.atspi()
@@ -160,7 +162,7 @@ def main():
         keys("0", PERIOD_KEYCODE, "1")
         window.expect("the period key of the Russian layout", Fz="0.1", F="400")
 
-        # The clipboard still holds 1000. The toolkit does not show its popup menus to AT-SPI, so the
+        # The clipboard still holds 1000 (Vs is 62.831 here, with D 20). The toolkit does not show its popup menus to AT-SPI, so the
         # entry is chosen by its mnemonic (the menu is Russian: "В&ставить", the Cyrillic es): the
         # key goes to the menu, and the result must be there while the key is still down, before
         # any release reaches the field. The Russian layout is on, so the Cyrillic es has a key of
@@ -176,7 +178,7 @@ def main():
         session.wait_for("the context menu", lambda: visible_windows(process.pid) - before)
         xdotool("keydown", "Cyrillic_es")
         try:
-            window.expect("the context menu's Paste, computed before any key release", Vs="1000", S="31830.99")
+            window.expect("the context menu's Paste, computed before any key release", Vs="1000", S="15915.49")
         finally:
             xdotool("keyup", "Cyrillic_es")
 
