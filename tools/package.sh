@@ -46,6 +46,7 @@ package_files() {
     done
     echo ./usr/share/icons/hicolor/scalable/apps/org.millcalc.MillCalc.svg
     echo ./usr/share/man/man1/millcalc.1.gz
+    echo ./usr/share/man/ru/man1/millcalc.1.gz
     echo ./usr/share/metainfo/org.millcalc.MillCalc.metainfo.xml
 }
 

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QStringList>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
@@ -38,31 +39,123 @@ void print(std::FILE* stream, const QString& text)
     std::fputs(text.toLocal8Bit().constData(), stream);
 }
 
+// The program's own words on the terminal, in the two languages it speaks there.
+struct Texts
+{
+    const char16_t* usage; // %1: the program's name
+    const char16_t* description;
+    const char16_t* optionsHeading;
+    const char16_t* help;
+    const char16_t* version;
+    const char16_t* unknownOption;
+    const char16_t* unknownOptions;
+    const char16_t* unexpectedArgument;
+    const char16_t* noDisplay; // %1: Qt's reasons, in parentheses after a space, or nothing
+};
+
+constexpr Texts kEnglish {
+    u"Usage: %1 [options]",
+    u"A calculator of cutting data for milling, in a window with a Russian interface.\n"
+    u"Qt's own options (-display, -platform, -style and the others) are accepted too.",
+    u"Options:",
+    u"Show this help and exit.",
+    u"Show the program's version and exit.",
+    u"Unknown option '%1'.",
+    u"Unknown options: %1.",
+    u"Unexpected argument '%1'.",
+    u"there is no display to open the window on%1; start it from a graphical desktop session, or set DISPLAY to a "
+    u"running X server.",
+};
+
+constexpr Texts kRussian {
+    u"Использование: %1 [параметры]",
+    u"Калькулятор режимов резания при фрезеровании, в окне с русским интерфейсом.\n"
+    u"Параметры самого Qt (-display, -platform, -style и другие) тоже принимаются.",
+    u"Параметры:",
+    u"Показать эту справку и выйти.",
+    u"Показать версию программы и выйти.",
+    u"Неизвестный параметр «%1».",
+    u"Неизвестные параметры: %1.",
+    u"Лишний аргумент «%1».",
+    u"нет дисплея, на котором можно открыть окно%1; запустите программу из графического сеанса или укажите в "
+    u"DISPLAY работающий X-сервер.",
+};
+
+// The language of messages as gettext chooses it: the first of LC_ALL, LC_MESSAGES and LANG that is
+// set names the locale; in any but the C locale, LANGUAGE's first entry comes before it.
+bool russianMessages()
+{
+    QString locale;
+    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        locale = qEnvironmentVariable(variable);
+        if (!locale.isEmpty()) {
+            break;
+        }
+    }
+    if (locale.isEmpty() || locale == QLatin1String("C") || locale == QLatin1String("POSIX") ||
+        locale.startsWith(QLatin1String("C."))) {
+        return false;
+    }
+    const QString preferred = qEnvironmentVariable("LANGUAGE").section(u':', 0, 0);
+    const QString chosen = preferred.isEmpty() ? locale : preferred;
+    return chosen.section(u'_', 0, 0).section(u'.', 0, 0).section(u'@', 0, 0) == QLatin1String("ru");
+}
+
+const Texts& texts()
+{
+    static const Texts& chosen = russianMessages() ? kRussian : kEnglish;
+    return chosen;
+}
+
+QString text(const char16_t* Texts::* member)
+{
+    return QString::fromUtf16(texts().*member);
+}
+
 struct Options
 {
-    QCommandLineOption help {{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help and exit.")};
-    QCommandLineOption version {{QStringLiteral("v"), QStringLiteral("version")},
-                                QStringLiteral("Show the program's version and exit.")};
+    QCommandLineOption help {{QStringLiteral("h"), QStringLiteral("help")}, text(&Texts::help)};
+    QCommandLineOption version {{QStringLiteral("v"), QStringLiteral("version")}, text(&Texts::version)};
 };
 
 void describe(QCommandLineParser& parser, const Options& options)
 {
     // Qt's options are words after one dash (-platform xcb, -style=fusion); so are ours then.
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    parser.setApplicationDescription(
-        QStringLiteral("A calculator of cutting data for milling, in a window with a Russian interface.\n"
-                       "Qt's own options (-display, -platform, -style and the others) are accepted too."));
     parser.addOption(options.help);
     parser.addOption(options.version);
 }
 
-// QCommandLineParser names the program in its usage line through the application object; before
-// the window's QApplication a plain one serves for the moment of printing.
-QString usageWithoutApplication(const QCommandLineParser& parser, int argc, char* argv[])
+// Written here rather than by QCommandLineParser, whose headings are Qt's English.
+QString usage(const QString& program, const Options& options)
 {
-    int count = argc;
-    const QCoreApplication application(count, argv);
-    return parser.helpText();
+    QList<std::pair<QString, QString>> lines;
+    qsizetype width = 0;
+    for (const QCommandLineOption* option : {&options.help, &options.version}) {
+        const QStringList names = option->names();
+        lines.append({QStringLiteral("-%1, --%2").arg(names.constFirst(), names.constLast()), option->description()});
+        width = std::max(width, lines.constLast().first.size());
+    }
+    QString usage = text(&Texts::usage).arg(program) + u'\n' + text(&Texts::description) + QStringLiteral("\n\n") +
+        text(&Texts::optionsHeading) + u'\n';
+    for (const auto& [names, description] : lines) {
+        usage += QStringLiteral("  %1  %2\n").arg(names, -static_cast<int>(width)).arg(description);
+    }
+    return usage;
+}
+
+// What QCommandLineParser found wrong: options it does not know, in our words. Values given to our
+// options, which take none (--help=yes), were answered before the application object.
+QString parseMistake(const QCommandLineParser& parser)
+{
+    const QStringList unknown = parser.unknownOptionNames();
+    if (unknown.size() == 1) {
+        return text(&Texts::unknownOption).arg(unknown.constFirst());
+    }
+    if (!unknown.isEmpty()) {
+        return text(&Texts::unknownOptions).arg(unknown.join(QStringLiteral(", ")));
+    }
+    return parser.errorText();
 }
 
 [[noreturn]] void reportNoDisplay()
@@ -75,10 +168,7 @@ QString usageWithoutApplication(const QCommandLineParser& parser, int argc, char
     }
     const QString because =
         reasons.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(reasons.join(QStringLiteral("; ")));
-    print(stderr,
-          QStringLiteral("millcalc: there is no display to open the window on%1; start it from a graphical desktop "
-                         "session, or set DISPLAY to a running X server.\n")
-              .arg(because));
+    print(stderr, QStringLiteral("millcalc: ") + text(&Texts::noDisplay).arg(because) + u'\n');
     std::fflush(stderr);
     // At once: nothing of the half-made application is worth tearing down.
     std::_Exit(kExitNoDisplay);
@@ -129,7 +219,7 @@ std::optional<int> handleCommandLine(int argc, char* argv[])
     // Qt's options are unknown here and are read later, by Qt; only ours count now.
     parser.parse(arguments);
     if (parser.isSet(options.help)) {
-        print(stdout, usageWithoutApplication(parser, argc, argv));
+        print(stdout, usage(arguments.constFirst(), options));
         return EXIT_SUCCESS;
     }
     if (parser.isSet(options.version)) {
@@ -152,14 +242,15 @@ std::optional<int> handleArgumentsLeft()
     const Options options;
     describe(parser, options);
     // QApplication has taken its own options out of the arguments.
+    const QStringList arguments = QCoreApplication::arguments();
     QString mistake;
-    if (!parser.parse(QCoreApplication::arguments())) {
-        mistake = parser.errorText();
+    if (!parser.parse(arguments)) {
+        mistake = parseMistake(parser);
     } else if (!parser.positionalArguments().isEmpty()) {
-        mistake = QStringLiteral("Unexpected argument '%1'.").arg(parser.positionalArguments().constFirst());
+        mistake = text(&Texts::unexpectedArgument).arg(parser.positionalArguments().constFirst());
     }
     if (!mistake.isEmpty()) {
-        print(stderr, QStringLiteral("millcalc: %1\n").arg(mistake) + parser.helpText());
+        print(stderr, QStringLiteral("millcalc: %1\n").arg(mistake) + usage(arguments.constFirst(), options));
         return kExitUsage;
     }
     return std::nullopt;

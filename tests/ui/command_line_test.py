@@ -7,6 +7,9 @@ DISPLAY and the Wayland variables; a display that answers nobody is a socket nam
 Qt's own options must reach Qt: -display opens the window on the X server ctest runs under even
 with DISPLAY unset; and the window opens as the only client of an X server that ends when its last
 client leaves.
+The program's own words come in Russian when the locale for messages is Russian, as gettext chooses
+it (LC_ALL, LC_MESSAGES, LANG, and LANGUAGE before them outside the C locale), and in English
+otherwise: a table of locales, each with the help, the mistakes and the missing display.
 
 Usage: command_line_test.py PATH_TO_MILLCALC VERSION"""
 
@@ -22,6 +25,46 @@ import desktop_session as session
 USAGE = r"Usage: \S*millcalc \[options\]"
 NO_DISPLAY = r"millcalc: there is no display to open the window on \(.+\); start it from a graphical desktop session, " \
              r"or set DISPLAY to a running X server\."
+
+
+# The first lines of each kind of answer in each language; the English ones are also the rows'
+# above. A copy of the program's texts on purpose: a change to them shows here.
+LANGUAGES = {
+    "English": {
+        "help": [USAGE, r"A calculator of cutting data for milling, in a window with a Russian interface\.",
+                 r"Qt's own options \(-display, -platform, -style and the others\) are accepted too\.", "",
+                 "Options:", r"  -h, --help     Show this help and exit\.",
+                 r"  -v, --version  Show the program's version and exit\."],
+        "--bogus": [r"millcalc: Unknown option 'bogus'\.", USAGE],
+        "--bogus -x": [r"millcalc: Unknown options: bogus, x\.", USAGE],
+        "file.txt": [r"millcalc: Unexpected argument 'file\.txt'\.", USAGE],
+        "no display": [NO_DISPLAY],
+    },
+    "Russian": {
+        "help": [r"Использование: \S*millcalc \[параметры\]",
+                 r"Калькулятор режимов резания при фрезеровании, в окне с русским интерфейсом\.",
+                 r"Параметры самого Qt \(-display, -platform, -style и другие\) тоже принимаются\.", "",
+                 "Параметры:", r"  -h, --help     Показать эту справку и выйти\.",
+                 r"  -v, --version  Показать версию программы и выйти\."],
+        "--bogus": [r"millcalc: Неизвестный параметр «bogus»\.", r"Использование: \S*millcalc \[параметры\]"],
+        "--bogus -x": [r"millcalc: Неизвестные параметры: bogus, x\.", r"Использование: .*"],
+        "file.txt": [r"millcalc: Лишний аргумент «file\.txt»\.", r"Использование: .*"],
+        "no display": [r"millcalc: нет дисплея, на котором можно открыть окно \(.+\); запустите программу из "
+                       r"графического сеанса или укажите в DISPLAY работающий X-сервер\."],
+    },
+}
+
+# name, the locale's variables (an empty one is unset), the language of the answers
+LOCALES = [
+    ("LANG Russian", {"LC_ALL": "", "LANG": "ru_RU.UTF-8"}, "Russian"),
+    ("LC_ALL Russian over LANG", {"LC_ALL": "ru_RU.UTF-8", "LANG": "en_US.UTF-8"}, "Russian"),
+    ("LC_MESSAGES Russian over LANG", {"LC_ALL": "", "LC_MESSAGES": "ru_UA.UTF-8", "LANG": "en_US.UTF-8"}, "Russian"),
+    ("LANGUAGE Russian first", {"LC_ALL": "", "LANG": "en_US.UTF-8", "LANGUAGE": "ru:en"}, "Russian"),
+    ("LC_ALL English over LANG", {"LC_ALL": "en_US.UTF-8", "LANG": "ru_RU.UTF-8"}, "English"),
+    ("LANGUAGE English first", {"LC_ALL": "", "LANG": "ru_RU.UTF-8", "LANGUAGE": "en:ru"}, "English"),
+    ("C locale, LANGUAGE Russian", {"LC_ALL": "C.UTF-8", "LANGUAGE": "ru"}, "English"),
+    ("no locale at all", {"LC_ALL": ""}, "English"),
+]
 
 
 def free_display():
@@ -72,7 +115,8 @@ def main():
     binary, version = sys.argv[1], sys.argv[2]
     with tempfile.TemporaryDirectory() as home:
         base = {key: value for key, value in os.environ.items()
-                if key not in ("DISPLAY", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE", "QT_QPA_PLATFORM")}
+                if key not in ("DISPLAY", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE", "QT_QPA_PLATFORM", "LANG", "LANGUAGE")
+                and not key.startswith("LC_")}
         base.update(HOME=home, XDG_RUNTIME_DIR=home, LC_ALL="C.UTF-8")
         dead = free_display()
         x11 = {"DISPLAY": os.environ["DISPLAY"]}
@@ -101,9 +145,20 @@ def main():
              1, "stderr", [NO_DISPLAY]),
             ("-display without a server", ["-display", dead], {}, 1, "stderr", [NO_DISPLAY]),
         ]
+        for locale, variables, language in LOCALES:
+            answers = LANGUAGES[language]
+            rows += [
+                (f"{locale}: help", ["--help"], variables, 0, "stdout", answers["help"]),
+                (f"{locale}: unknown option", ["--bogus"], dict(variables, **x11), 2, "stderr", answers["--bogus"]),
+                (f"{locale}: unknown options", ["--bogus", "-x"], dict(variables, **x11), 2, "stderr",
+                 answers["--bogus -x"]),
+                (f"{locale}: argument", ["file.txt"], dict(variables, **x11), 2, "stderr", answers["file.txt"]),
+                (f"{locale}: no display", [], variables, 1, "stderr", answers["no display"]),
+            ]
         failures = []
         for name, args, extra, code, stream, patterns in rows:
-            result = run(binary, args, dict(base, **extra))
+            env = {key: value for key, value in dict(base, **extra).items() if value}
+            result = run(binary, args, env)
             lines = getattr(result, stream).splitlines()
             other = result.stderr if stream == "stdout" else result.stdout
             ok = (result.returncode == code and len(lines) >= len(patterns) and not other
@@ -111,7 +166,7 @@ def main():
             # A sentence, not a page: the display rows print one line and nothing of Qt's (nor abort).
             if code == 1 and len(lines) != 1:
                 ok = False
-            print(f"{'ok ' if ok else 'FAIL'} {name:32} {' '.join(args):20} exit {result.returncode}: "
+            print(f"{'ok ' if ok else 'FAIL'} {name:45} {' '.join(args):20} exit {result.returncode}: "
                   f"{lines[0] if lines else ''}")
             if not ok:
                 failures.append((name, result.returncode, result.stdout, result.stderr))
