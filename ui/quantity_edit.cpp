@@ -84,6 +84,13 @@ void QuantityEdit::writeText(const QString& text)
 void QuantityEdit::keyPressEvent(QKeyEvent* event)
 {
     m_keyDown = true;
+    // Enter ends a value and moves on as Tab does (Shift+Enter back), rather than leaving the next
+    // digits to run on into the same number.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && (event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) == Qt::NoModifier) {
+        focusNextPrevChild(!event->modifiers().testFlag(Qt::ShiftModifier));
+        return;
+    }
     QLineEdit::keyPressEvent(event);
 }
 

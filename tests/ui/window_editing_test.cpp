@@ -76,6 +76,8 @@ private slots:
     void derivedValuesAreAnnouncedOnceSettled();
     void unchangedIndicatorsAreLeftAlone();
     void tabOrder();
+    void enterMovesOnAsTabDoes_data();
+    void enterMovesOnAsTabDoes();
     void tabRoundKeepsTheGivenMembers();
     void clearingDiameterEmptiesTheResults();
 
@@ -607,6 +609,61 @@ void WindowEditingTest::tabOrder()
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
     QCOMPARE(visited, order + QStringList {QStringLiteral("strD")});
+}
+
+void WindowEditingTest::enterMovesOnAsTabDoes_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QStringList>("order");
+    const QStringList forward {QStringLiteral("strN"), QStringLiteral("strFz"), QStringLiteral("strVs"),
+                               QStringLiteral("strS"), QStringLiteral("strF"),  QStringLiteral("strD")};
+    QStringList backward(forward.rbegin() + 1, forward.rend());
+    backward.append(QStringLiteral("strD"));
+    QTest::newRow("Enter") << int(Qt::Key_Return) << int(Qt::NoModifier) << forward;
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << forward;
+    QTest::newRow("Shift+Enter") << int(Qt::Key_Return) << int(Qt::ShiftModifier) << backward;
+    QTest::newRow("Shift+keypad Enter") << int(Qt::Key_Enter) << int(Qt::ShiftModifier | Qt::KeypadModifier)
+                                        << backward;
+}
+
+// Enter walks the fields as Tab does, each landed in with its text selected, and its release in the
+// next field edits nothing: a round leaves every value and given member. Typing 12, Enter, 5 then
+// gives D 12, not 125, also when the 2 is let go late.
+void WindowEditingTest::enterMovesOnAsTabDoes()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QStringList, order);
+    const auto enter = [&] {
+        QTest::keyPress(QApplication::focusWidget(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QWidget* next = QApplication::focusWidget();
+        QTest::keyRelease(next, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        return qobject_cast<QLineEdit*>(next);
+    };
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    jobTyped();
+    const CuttingData before = m_window->data();
+    edit("strD")->setFocus();
+    for (const QString& name : order) {
+        QLineEdit* landed = enter();
+        QCOMPARE(landed->objectName(), name);
+        QCOMPARE(landed->selectedText(), landed->text());
+    }
+    QCOMPARE(m_window->data(), before);
+    QCOMPARE(description(edit("strS")), QStringLiteral("об/мин, вычислено"));
+
+    // Typed fast: the 2 is let go after the Enter that moved on, and still counts in D.
+    edit("strD")->selectAll();
+    QTest::keyClick(edit("strD"), Qt::Key_1);
+    QTest::keyPress(edit("strD"), Qt::Key_2);
+    QLineEdit* next = enter();
+    QTest::keyRelease(next, Qt::Key_2);
+    QTest::keyClicks(next, QStringLiteral("5"));
+    QCOMPARE(edit("strD")->text(), QStringLiteral("12"));
+    QCOMPARE(m_window->data().D, 12.0F);
+    QCOMPARE(next->text(), QStringLiteral("5"));
 }
 
 void WindowEditingTest::jobTyped()
