@@ -56,10 +56,14 @@ void Announcer::announce()
     for (const Field field : kFields) {
         const std::size_t i = indexOf(field);
         const QString text = m_fields[i]->text();
-        if (!m_pending[i] || text == m_announced[i] || text.isEmpty()) {
+        if (!m_pending[i] || text == m_announced[i]) {
             continue;
         }
         m_announced[i] = text;
+        // An emptied result has no value to say, but is noted: the same value coming back is news.
+        if (text.isEmpty()) {
+            continue;
+        }
         values.append(QString::fromUtf16(labelOf(field, ControlKind::Caption).text) + u' ' + text + u' ' +
                       unitOf(field));
     }

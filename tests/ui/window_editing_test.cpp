@@ -74,6 +74,9 @@ private slots:
     void indicatorsShowPicturesAndSayWhich();
     void fieldsSayTheirUnitAndWhetherTyped();
     void derivedValuesAreAnnouncedOnceSettled();
+    void emptiedResultsAreNotAnnounced_data();
+    void emptiedResultsAreNotAnnounced();
+    void typingIsAnnouncedOnceSettled();
     void unchangedIndicatorsAreLeftAlone();
     void tabOrder();
     void enterMovesOnAsTabDoes_data();
@@ -566,6 +569,63 @@ void WindowEditingTest::derivedValuesAreAnnouncedOnceSettled()
     announcer->settleNow();
     QCOMPARE(appeared, 3);
     QCOMPARE(announcer->accessibleName(), QStringLiteral("Подача минутная 600 мм/мин"));
+}
+
+void WindowEditingTest::emptiedResultsAreNotAnnounced_data()
+{
+    QTest::addColumn<QString>("cleared");
+    QTest::addColumn<QString>("retyped");
+    QTest::addColumn<QString>("announced");
+    const QString both = QStringLiteral("Обороты шпинделя 9549.296 об/мин, Подача минутная 1909.859 мм/мин");
+    QTest::newRow("D") << QStringLiteral("strD") << QStringLiteral("10") << both;
+    QTest::newRow("N") << QStringLiteral("strN") << QStringLiteral("4")
+                       << QStringLiteral("Подача минутная 1909.859 мм/мин");
+    QTest::newRow("typed Vs") << QStringLiteral("strVs") << QStringLiteral("300") << both;
+}
+
+// A cleared input empties the results it gave, which have no value to say: nothing is announced,
+// rather than a caption and a unit with nothing between. Typed again, the same values are news.
+void WindowEditingTest::emptiedResultsAreNotAnnounced()
+{
+    QFETCH(QString, cleared);
+    QFETCH(QString, retyped);
+    QFETCH(QString, announced);
+    auto* announcer = m_window->findChild<ui::Announcer*>();
+    jobTyped();
+    announcer->settleNow();
+    const support::EventCounter shows(QEvent::Show, {announcer});
+
+    QLineEdit* input = edit(cleared.toLatin1().constData());
+    input->setFocus();
+    input->selectAll();
+    QTest::keyClick(input, Qt::Key_Delete);
+    QCOMPARE(edit("strF")->text(), QString());
+    announcer->settleNow();
+    QCOMPARE(shows.count, 0);
+
+    type(input, retyped);
+    announcer->settleNow();
+    QCOMPARE(shows.count, 1);
+    QCOMPARE(announcer->accessibleName(), announced);
+}
+
+// A typist's keys come faster than the values settle: typing 100, with the event loop running
+// between the keys as it does for a person, gives one notification, of the values 100 gave.
+void WindowEditingTest::typingIsAnnouncedOnceSettled()
+{
+    auto* announcer = m_window->findChild<ui::Announcer*>();
+    type(edit("strD"), QStringLiteral("10"));
+    announcer->settleNow();
+    const support::EventCounter shows(QEvent::Show, {announcer});
+    edit("strVs")->setFocus();
+    for (const Qt::Key key : {Qt::Key_1, Qt::Key_0, Qt::Key_0}) {
+        QTest::keyClick(edit("strVs"), key);
+        QCoreApplication::processEvents();
+    }
+    QCOMPARE(shows.count, 0);
+    announcer->settleNow();
+    QCOMPARE(shows.count, 1);
+    QCOMPARE(announcer->accessibleName(), QStringLiteral("Обороты шпинделя 3183.098 об/мин"));
 }
 
 // Every edit refreshes every indicator; one that keeps its picture is not repainted, one that
