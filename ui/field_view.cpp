@@ -68,7 +68,10 @@ void FieldView::SetIndicator(Indicator indicator, Picture picture)
     shown = picture;
     QLabel* label = m_indicators[indexOf(indicator)];
     label->setPixmap(this->picture(picture));
-    label->setAccessibleDescription(QString::fromUtf16(describe(picture)));
+    // The words a screen reader says of the picture are what resting the mouse on it shows.
+    const QString meaning = QString::fromUtf16(describe(picture));
+    label->setAccessibleDescription(meaning);
+    label->setToolTip(meaning);
 }
 
 void FieldView::startEdit(Field field)

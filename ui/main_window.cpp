@@ -44,6 +44,37 @@ QList<FittedText> captionsAndUnits()
     return texts;
 }
 
+// Whether a field shows the derived member of its pair.
+bool derived(const CuttingData& data, Field field)
+{
+    switch (field) {
+    case Field::Vs:
+        return data.VsAuto;
+    case Field::S:
+        return !data.VsAuto;
+    case Field::Fz:
+        return data.FzAuto;
+    case Field::F:
+        return !data.FzAuto;
+    case Field::D:
+    case Field::N:
+        break;
+    }
+    return false;
+}
+
+// A derived value below a tenth keeps fewer than three significant digits through the truncation to
+// three decimals (the stored 0.00475 shows as 0.004); its tooltip gives the stored value to three,
+// in the display's exponent form where that is shorter. Nothing for any other value.
+QString storedValueHint(const CuttingData& data, Field field)
+{
+    const float value = data.quantity(field);
+    if (!derived(data, field) || value <= 0 || value >= 0.1F) {
+        return {};
+    }
+    return QStringLiteral("≈ %1 %2").arg(QString::number(value, 'g', 3).toUpper(), unitOf(field));
+}
+
 void setColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour)
 {
     QPalette palette = widget->palette();
@@ -188,6 +219,13 @@ void FrmMain::applyEdit(Field field)
     m_view->startEdit(field);
     m_model->ApplyEdit(field);
     m_announcer->edited(m_view->finishEdit());
+    for (const Indicator indicator : kIndicators) {
+        QuantityEdit* edit = m_fields[indexOf(fieldOf(indicator))];
+        const QString hint = storedValueHint(m_model->data(), fieldOf(indicator));
+        if (edit->toolTip() != hint) {
+            edit->setToolTip(hint);
+        }
+    }
 }
 
 // The window has one size: when a window manager makes it full screen or maximised anyway (from its

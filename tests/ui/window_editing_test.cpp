@@ -72,6 +72,8 @@ private slots:
     void undoWipeKeepsCaretAndSelection_data();
     void undoWipeKeepsCaretAndSelection();
     void indicatorsShowPicturesAndSayWhich();
+    void smallResultsShowTheirStoredValue_data();
+    void smallResultsShowTheirStoredValue();
     void fieldsSayTheirUnitAndWhetherTyped();
     void derivedValuesAreAnnouncedOnceSettled();
     void emptiedResultsAreNotAnnounced_data();
@@ -464,6 +466,7 @@ void WindowEditingTest::indicatorsShowPicturesAndSayWhich()
     for (QLabel* indicator : {imVs, imS, imFz, imF}) {
         QVERIFY(indicator->pixmap().isNull());
         QVERIFY(description(indicator).isEmpty());
+        QVERIFY(indicator->toolTip().isEmpty());
     }
 
     type(edit("strS"), QStringLiteral("1000"));
@@ -471,7 +474,9 @@ void WindowEditingTest::indicatorsShowPicturesAndSayWhich()
     QCOMPARE(shown(imVs), pictureOf("calculator"));
     QCOMPARE(shown(imS), pictureOf("hand"));
     QCOMPARE(description(imVs), QStringLiteral("вычислено"));
+    QCOMPARE(imVs->toolTip(), QStringLiteral("вычислено"));
     QCOMPARE(description(imS), QStringLiteral("введено"));
+    QCOMPARE(imS->toolTip(), QStringLiteral("введено"));
     QVERIFY(imFz->pixmap().isNull());
 
     type(edit("strN"), QStringLiteral("4"));
@@ -480,17 +485,90 @@ void WindowEditingTest::indicatorsShowPicturesAndSayWhich()
     QCOMPARE(shown(imFz), pictureOf("calculator"));
     QCOMPARE(shown(imF), pictureOf("hand"));
     QCOMPARE(description(imFz), QStringLiteral("вычислено"));
+    QCOMPARE(imFz->toolTip(), QStringLiteral("вычислено"));
 
     // Typing the other member swaps the pictures.
     type(edit("strVs"), QStringLiteral("0"));
     QCOMPARE(shown(imVs), pictureOf("hand"));
     QCOMPARE(shown(imS), pictureOf("calculator"));
     QCOMPARE(description(imVs), QStringLiteral("введено"));
+    QCOMPARE(imVs->toolTip(), QStringLiteral("введено"));
     QCOMPARE(imVs->pixmap().size(), QSize(24, 24));
 }
 
 // What a screen reader reads beside a field's value as the focus lands there: its unit and, for a
 // non-zero quantity of a pair, what its picture shows.
+using Typed = QList<std::pair<QString, QString>>;
+
+void WindowEditingTest::smallResultsShowTheirStoredValue_data()
+{
+    QTest::addColumn<Typed>("typed");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("hint");
+    const auto micro = [](const QString& f) {
+        return Typed {{QStringLiteral("strD"), QStringLiteral("1")},
+                      {QStringLiteral("strN"), QStringLiteral("2")},
+                      {QStringLiteral("strS"), QStringLiteral("20000")},
+                      {QStringLiteral("strF"), f}};
+    };
+    QTest::newRow("one digit shown") << micro(QStringLiteral("190")) << QStringLiteral("strFz")
+                                     << QStringLiteral("0.004") << QStringLiteral("≈ 0.00475 мм");
+    QTest::newRow("two digits shown") << micro(QStringLiteral("1900")) << QStringLiteral("strFz")
+                                      << QStringLiteral("0.047") << QStringLiteral("≈ 0.0475 мм");
+    QTest::newRow("three digits shown") << micro(QStringLiteral("4000")) << QStringLiteral("strFz")
+                                        << QStringLiteral("0.1") << QString();
+    QTest::newRow("below a thousandth") << micro(QStringLiteral("10")) << QStringLiteral("strFz") << QStringLiteral("0")
+                                        << QStringLiteral("≈ 0.00025 мм");
+    QTest::newRow("exponent form") << micro(QStringLiteral("1")) << QStringLiteral("strFz") << QStringLiteral("0")
+                                   << QStringLiteral("≈ 2.5E-05 мм");
+    QTest::newRow("grown past a tenth") << micro(QStringLiteral("190")) +
+            Typed {{QStringLiteral("strF"), QStringLiteral("8000")}}
+                                        << QStringLiteral("strFz") << QStringLiteral("0.2") << QString();
+    QTest::newRow("typed, not derived") << micro(QStringLiteral("190")) +
+            Typed {{QStringLiteral("strFz"), QStringLiteral("0.004")}}
+                                        << QStringLiteral("strFz") << QStringLiteral("0.004") << QString();
+    QTest::newRow("emptied") << micro(QStringLiteral("190")) + Typed {{QStringLiteral("strN"), QString()}}
+                             << QStringLiteral("strFz") << QString() << QString();
+    QTest::newRow("cutting speed") << Typed {{QStringLiteral("strD"), QStringLiteral("1")},
+                                             {QStringLiteral("strS"), QStringLiteral("1")}}
+                                   << QStringLiteral("strVs") << QStringLiteral("0.003")
+                                   << QStringLiteral("≈ 0.00314 м/мин");
+    QTest::newRow("spindle speed") << Typed {{QStringLiteral("strD"), QStringLiteral("1")},
+                                             {QStringLiteral("strVs"), QStringLiteral("0.0001")}}
+                                   << QStringLiteral("strS") << QStringLiteral("0.031")
+                                   << QStringLiteral("≈ 0.0318 об/мин");
+}
+
+// A derived value shown with fewer than three significant digits has a tooltip with its stored
+// value to three and its unit. The field's text, what Ctrl+C copies and what a screen reader says
+// on landing in it stay as they were.
+void WindowEditingTest::smallResultsShowTheirStoredValue()
+{
+    QFETCH(Typed, typed);
+    QFETCH(QString, field);
+    QFETCH(QString, shown);
+    QFETCH(QString, hint);
+    for (const auto& [name, text] : typed) {
+        QLineEdit* line = edit(name.toLatin1().constData());
+        line->setFocus();
+        line->selectAll();
+        if (text.isEmpty()) {
+            QTest::keyClick(line, Qt::Key_Delete);
+        } else {
+            QTest::keyClicks(line, text);
+        }
+    }
+    QLineEdit* result = edit(field.toLatin1().constData());
+    QCOMPARE(result->text(), shown);
+    QCOMPARE(result->toolTip(), hint);
+    QVERIFY(!description(result).contains(u'≈'));
+    QGuiApplication::clipboard()->clear();
+    result->selectAll();
+    result->copy();
+    QCOMPARE(QGuiApplication::clipboard()->text(), shown);
+}
+
 void WindowEditingTest::fieldsSayTheirUnitAndWhetherTyped()
 {
     QCOMPARE(description(edit("strVs")), QStringLiteral("м/мин"));
