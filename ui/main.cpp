@@ -4,6 +4,7 @@
 #include "ui/command_line.h"
 #include "ui/main_window.h"
 #include "ui/session_bus.h"
+#include "ui/window_system.h"
 
 #include <QApplication>
 
@@ -21,7 +22,12 @@ int main(int argc, char* argv[])
 
     millcalc::ui::installAccessibility();
 
-    millcalc::ui::FrmMain window;
-    window.show();
-    return QApplication::exec();
+    int exitCode = 0;
+    {
+        millcalc::ui::FrmMain window;
+        window.show();
+        exitCode = QApplication::exec();
+    }
+    millcalc::ui::endWindowSystemSession();
+    return exitCode;
 }

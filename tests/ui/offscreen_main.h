@@ -5,6 +5,7 @@
 
 #include "ui/accessibility.h"
 #include "ui/application.h"
+#include "ui/window_system.h"
 #include "window_poller.h"
 
 #include <QApplication>
@@ -52,8 +53,13 @@ int runWindowTests(int argc, char* argv[])
     ui::setUpApplication(app);
     ui::installAccessibility();
     const ModalWatchdog watchdog;
-    TestClass test;
-    return QTest::qExec(&test, argc, argv);
+    int status = 0;
+    {
+        TestClass test;
+        status = QTest::qExec(&test, argc, argv);
+    }
+    ui::endWindowSystemSession();
+    return status;
 }
 
 } // namespace millcalc::support
