@@ -49,15 +49,17 @@ out=$(cd "$out" && pwd)
 
 # The programs see a clean, private session: their own empty home, so no earlier run or user
 # setting changes what they do, and a session bus address that refuses at once, so that none of
-# them starts a bus or an accessibility service of its own that would outlive the run.
-rm -rf "${out:?}/home"
-mkdir -p "$out/home/.config" "$out/home/runtime"
-chmod 700 "$out/home/runtime"
-export HOME=$out/home XDG_CONFIG_HOME=$out/home/.config XDG_RUNTIME_DIR=$out/home/runtime
-export DBUS_SESSION_BUS_ADDRESS=unix:path=$out/home/no-bus NO_AT_BRIDGE=1 QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8
+# them starts a bus or an accessibility service of its own that would outlive the run. Home and
+# runtime folder are a short temporary folder, not DIR: the sockets made there (weston's among them)
+# must fit the 108 bytes of a Unix socket's address however deep DIR lies.
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/millcalc-bench.XXXXXX")
+mkdir -p "$scratch/home/.config"
+mkdir -m 700 "$scratch/runtime"
+export HOME=$scratch/home XDG_CONFIG_HOME=$scratch/home/.config XDG_RUNTIME_DIR=$scratch/runtime
+export DBUS_SESSION_BUS_ADDRESS=unix:path=$scratch/no-bus NO_AT_BRIDGE=1 QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8
 unset WAYLAND_DISPLAY SESSION_MANAGER XDG_SESSION_TYPE
 
-# Everything started here, ended by its id when the script ends.
+# Everything started here, ended by its id when the script ends, and the scratch folder removed.
 started=()
 stop_started() {
     local i
@@ -65,6 +67,7 @@ stop_started() {
         kill "${started[i]}" 2>/dev/null || true
         wait "${started[i]}" 2>/dev/null || true
     done
+    rm -rf "$scratch"
 }
 trap stop_started EXIT
 
@@ -82,7 +85,8 @@ start_xvfb() {
         sleep 0.1
     done
     if [ ! -s "$out/$1.display" ]; then
-        echo "whole_program.sh: Xvfb did not start, see $out/$1.log" >&2
+        echo "whole_program.sh: Xvfb did not start; $out/$1.log says:" >&2
+        cat "$out/$1.log" >&2
         exit 1
     fi
     DISPLAY=:$(head -n 1 "$out/$1.display")
@@ -106,8 +110,19 @@ for peer in xcalc galculator kcalc gnome-calculator; do
     fi
 done
 
-failed() {
-    echo "whole_program.sh: measuring $1 failed; the end of $out/programs.log:" >&2
+# measure WHAT COMMAND...: runs one measurement, its figures in $step. When it fails, the run ends
+# with what it printed (the notice of a part that could not start says why) and the end of the
+# programs' log.
+step=$out/step.tsv
+measure() {
+    local what=$1
+    shift
+    if "$@" >"$step" 2>>"$out/programs.log"; then
+        return
+    fi
+    echo "whole_program.sh: measuring $what failed; it printed:" >&2
+    cat "$step" >&2
+    echo "the end of $out/programs.log:" >&2
     tail -n 20 "$out/programs.log" >&2
     exit 1
 }
@@ -123,7 +138,7 @@ count=${#programs[@]}
 for entry in "${programs[@]}"; do
     IFS='|' read -r name _ command <<<"$entry"
     # shellcheck disable=SC2086
-    "$xprobe" start --settle-ms 0 -- $command >/dev/null 2>>"$out/programs.log" || failed "$name"
+    measure "$name" "$xprobe" start --settle-ms 0 -- $command
 done
 for run in $(seq "$runs"); do
     echo "round $run of $runs" >&2
@@ -135,13 +150,14 @@ for run in $(seq "$runs"); do
             key_args=(--keys "$keys" --fields "$out/fields.txt")
         fi
         # shellcheck disable=SC2086 # the command is a program and its plain arguments
-        "$xprobe" start --settle-ms "$rss_settle_ms" "${key_args[@]}" -- $command 2>>"$out/programs.log" |
-            sed "s/^/$run\t$name\t/" >>"$raw" || failed "$name"
+        measure "$name" "$xprobe" start --settle-ms "$rss_settle_ms" "${key_args[@]}" -- $command
+        sed "s/^/$run\t$name\t/" "$step" >>"$raw"
         # shellcheck disable=SC2206
         idle_args+=("$name" $command --)
     done
-    "$xprobe" idle --seconds "$idle_seconds" --settle-ms "$idle_settle_ms" --read-icons "${idle_args[@]}" \
-        2>>"$out/programs.log" | sed "s/^/$run\t/" >>"$raw" || failed "the idle round"
+    measure "the idle round" "$xprobe" idle --seconds "$idle_seconds" --settle-ms "$idle_settle_ms" --read-icons \
+        "${idle_args[@]}"
+    sed "s/^/$run\t/" "$step" >>"$raw"
 done
 
 # What the desktop pays: the window alone on a server with a window manager and a panel, whose
@@ -158,7 +174,8 @@ if command -v openbox >/dev/null && command -v tint2 >/dev/null; then
     panel_pid=$!
     sleep 1
     if ! kill -0 "$wm_pid" 2>/dev/null || ! kill -0 "$panel_pid" 2>/dev/null; then
-        echo "whole_program.sh: openbox or tint2 did not stay up, see $out/desktop.log" >&2
+        echo "whole_program.sh: openbox or tint2 did not stay up; $out/desktop.log says:" >&2
+        cat "$out/desktop.log" >&2
         exit 1
     fi
     desktop=("bare window|$baseline" "Qt icon timer|$baseline --icon-timer")
@@ -170,11 +187,10 @@ if command -v openbox >/dev/null && command -v tint2 >/dev/null; then
         for i in $(seq 0 $((${#desktop[@]} - 1))); do
             IFS='|' read -r name command <<<"${desktop[$(((i + run) % ${#desktop[@]}))]}"
             # shellcheck disable=SC2086
-            "$xprobe" idle --seconds "$idle_seconds" --settle-ms "$idle_settle_ms" --watch xserver "$desktop_xvfb" \
-                --watch wm "$wm_pid" --watch panel "$panel_pid" program $command 2>>"$out/programs.log" |
-                awk -F '\t' -v OFS='\t' -v run="$run" -v name="desktop:$name" \
-                    '{ print run, name, ($1 == "program" ? $2 : $1 "_cpu_pct"), $3 }' >>"$raw" ||
-                failed "$name on the desktop"
+            measure "$name on the desktop" "$xprobe" idle --seconds "$idle_seconds" --settle-ms "$idle_settle_ms" \
+                --watch xserver "$desktop_xvfb" --watch wm "$wm_pid" --watch panel "$panel_pid" program $command
+            awk -F '\t' -v OFS='\t' -v run="$run" -v name="desktop:$name" \
+                '{ print run, name, ($1 == "program" ? $2 : $1 "_cpu_pct"), $3 }' "$step" >>"$raw"
         done
     done
 else
@@ -202,10 +218,10 @@ if command -v weston >/dev/null; then
                 # shellcheck disable=SC2206 # the command is a program and its plain arguments
                 idle_args+=("$name" $command --)
             done
-            "$weston_sh" "${weston_args[@]}" -- python3 "$here/wayland_idle.py" --platform "$platform" \
-                --seconds "$idle_seconds" --settle-ms "$wayland_settle_ms" "${idle_args[@]}" 2>>"$out/programs.log" |
-                awk -F '\t' -v OFS='\t' -v run="$run" -v mode="$mode" '{ print run, "wayland:" mode ":" $1, $2, $3 }' \
-                    >>"$raw" || failed "the Wayland round ($mode)"
+            measure "the Wayland round ($mode)" "$weston_sh" "${weston_args[@]}" -- python3 "$here/wayland_idle.py" \
+                --platform "$platform" --seconds "$idle_seconds" --settle-ms "$wayland_settle_ms" "${idle_args[@]}"
+            awk -F '\t' -v OFS='\t' -v run="$run" -v mode="$mode" '{ print run, "wayland:" mode ":" $1, $2, $3 }' \
+                "$step" >>"$raw"
         done
     done
 else
