@@ -16,6 +16,7 @@
 #include "ui/font_settings.h"
 #include "ui/layout.h"
 #include "ui/look.h"
+#include "ui/texts.h"
 #include "ui/window_font.h"
 
 #include <QApplication>
@@ -146,7 +147,7 @@ int main(int argc, char** argv)
 
     QWidget window;
     window.setObjectName(QStringLiteral("FrmMain"));
-    window.setWindowTitle(QStringLiteral("Расчет режимов резания"));
+    window.setWindowTitle(QString::fromUtf16(millcalc::ui::kWindowTitle));
     window.setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     window.setFixedSize(millcalc::ui::kClientSize);

@@ -143,19 +143,11 @@ void CuttingDataModel::CalcF()
 
 void CuttingDataModel::ShowAutoIcon()
 {
-    const auto show = [this](Indicator indicator, float value, Picture picture) {
-        if (value != 0) {
-            m_view.SetIndicator(indicator, picture);
+    for (const Indicator indicator : kIndicators) {
+        if (const std::optional<Picture> picture = m_data.pictureOf(indicator)) {
+            m_view.SetIndicator(indicator, *picture);
         }
-    };
-    const Picture vs = m_data.VsAuto ? Picture::Auto : Picture::Manual;
-    const Picture s = m_data.VsAuto ? Picture::Manual : Picture::Auto;
-    show(Indicator::Vs, m_data.Vs, vs);
-    show(Indicator::S, m_data.S, s);
-    const Picture fz = m_data.FzAuto ? Picture::Auto : Picture::Manual;
-    const Picture f = m_data.FzAuto ? Picture::Manual : Picture::Auto;
-    show(Indicator::Fz, m_data.Fz, fz);
-    show(Indicator::F, m_data.F, f);
+    }
 }
 
 } // namespace millcalc

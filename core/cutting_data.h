@@ -21,6 +21,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace millcalc {
@@ -43,6 +44,19 @@ struct CuttingData
     // The quantity a field edits.
     float& quantity(Field field) { return this->*member(field); }
     float quantity(Field field) const { return this->*member(field); }
+
+    // The picture beside a quantity of a pair: whether it was derived or typed; none while it is 0.
+    std::optional<Picture> pictureOf(Indicator indicator) const
+    {
+        const Field field = fieldOf(indicator);
+        if (quantity(field) == 0) {
+            return std::nullopt;
+        }
+        // Each flag says whether the first member of its pair (Vs, Fz) is the derived one.
+        const bool firstDerived = field == Field::Vs || field == Field::S ? VsAuto : FzAuto;
+        const bool first = field == Field::Vs || field == Field::Fz;
+        return first == firstDerived ? Picture::Auto : Picture::Manual;
+    }
 
     bool operator==(const CuttingData&) const = default;
 
@@ -76,7 +90,8 @@ public:
     void CalcFz();
     void CalcF();
 
-    // Shows which member of each pair was derived, for every quantity that is non-zero.
+    // Shows which member of each pair was derived, for every quantity that is non-zero
+    // (CuttingData::pictureOf).
     void ShowAutoIcon();
 
 private:

@@ -2,7 +2,7 @@
 #include "ui/announcer.h"
 
 #include "ui/field_view.h"
-#include "ui/layout.h"
+#include "ui/texts.h"
 
 #include <QLineEdit>
 #include <QStringList>
@@ -64,14 +64,13 @@ void Announcer::announce()
         if (text.isEmpty()) {
             continue;
         }
-        values.append(QString::fromUtf16(labelOf(field, ControlKind::Caption).text) + u' ' + text + u' ' +
-                      unitOf(field));
+        values.append(announcedValue(field, text));
     }
     m_pending = {};
     if (values.isEmpty()) {
         return;
     }
-    setAccessibleName(values.join(QStringLiteral(", ")));
+    setAccessibleName(announcement(values));
     // Appearing is what a screen reader speaks; a notice already up must appear again.
     hide();
     show();

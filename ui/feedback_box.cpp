@@ -3,6 +3,7 @@
 
 #include "ui/feedback_settings.h"
 #include "ui/look.h"
+#include "ui/texts.h"
 
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -41,9 +42,10 @@ QString creditText()
 
 QString feedbackMessage()
 {
-    return QStringLiteral("           ICQ ") + QString::fromUtf8(kMessengerNumber) + QStringLiteral("\r\n") +
-        QStringLiteral("     e-Mail ") + QString::fromUtf8(kEmailAddress) + QStringLiteral("\r\n") +
-        QStringLiteral("Site  ") + QString::fromUtf8(kWebAddress);
+    const QString lineBreak = QString::fromUtf16(kLineBreak);
+    return QString::fromUtf16(kMessengerLabel) + QString::fromUtf8(kMessengerNumber) + lineBreak +
+        QString::fromUtf16(kEmailLabel) + QString::fromUtf8(kEmailAddress) + lineBreak + QString::fromUtf16(kWebLabel) +
+        QString::fromUtf8(kWebAddress);
 }
 
 QKeySequence feedbackKey()
@@ -53,7 +55,8 @@ QKeySequence feedbackKey()
 
 void showFeedbackBox(QWidget* parent)
 {
-    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Обратная связь"), feedbackMessage(), QMessageBox::Ok, parent);
+    QMessageBox box(QMessageBox::NoIcon, QString::fromUtf16(kFeedbackTitle), feedbackMessage(), QMessageBox::Ok,
+                    parent);
     box.setTextFormat(Qt::PlainText);
     // The addresses are there to be copied.
     box.setTextInteractionFlags(Qt::TextSelectableByMouse);

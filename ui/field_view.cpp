@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "ui/field_view.h"
 
-#include "core/formatting.h"
 #include "ui/artwork.h"
 #include "ui/layout.h"
 #include "ui/quantity_edit.h"
+#include "ui/texts.h"
 
 #include <QLabel>
 #include <QString>
@@ -12,15 +12,6 @@
 #include <algorithm>
 
 namespace millcalc::ui {
-
-namespace {
-
-const char16_t* describe(Picture picture)
-{
-    return picture == Picture::Auto ? u"вычислено" : u"введено";
-}
-
-} // namespace
 
 FieldView::FieldView(std::array<QuantityEdit*, kFieldCount> fields, std::array<QLabel*, kIndicatorCount> indicators)
     : m_fields(fields)
@@ -60,8 +51,7 @@ void FieldView::SetIndicator(Indicator indicator, Picture picture)
 {
     // Every edit refreshes every indicator; only a change is worth a repaint and a notification to
     // assistive technology.
-    m_edit.pictures[indexOf(indicator)] = picture;
-    std::optional<Picture>& shown = m_shown[indexOf(indicator)];
+    std::optional<Picture>& shown = m_pictureShown[indexOf(indicator)];
     if (shown == picture) {
         return;
     }
@@ -69,7 +59,7 @@ void FieldView::SetIndicator(Indicator indicator, Picture picture)
     QLabel* label = m_indicators[indexOf(indicator)];
     label->setPixmap(this->picture(picture));
     // The words a screen reader says of the picture are what resting the mouse on it shows.
-    const QString meaning = QString::fromUtf16(describe(picture));
+    const QString meaning = pictureMeaning(picture);
     label->setAccessibleDescription(meaning);
     label->setToolTip(meaning);
 }
@@ -80,35 +70,16 @@ void FieldView::startEdit(Field field)
     m_edit.field = field;
 }
 
-const EditRecord& FieldView::finishEdit()
+void FieldView::describeQuantities(const CuttingData& data)
 {
-    // An edit that ran its derivations shows a picture beside every non-zero quantity of the pairs;
-    // one that edited nothing shows none and changes no quantity. Showing none, an edit can still
-    // have left quantities at 0 when every one of them is: those it emptied, and the edited field
-    // when its text now reads 0.
-    const bool showedPictures = std::any_of(m_edit.pictures.begin(), m_edit.pictures.end(),
-                                            [](const std::optional<Picture>& picture) { return picture.has_value(); });
     for (const Indicator indicator : kIndicators) {
-        const Field field = fieldOf(indicator);
-        QLineEdit* line = edit(field);
-        bool& nonZero = m_nonZero[indexOf(indicator)];
-        if (showedPictures) {
-            nonZero = m_edit.pictures[indexOf(indicator)].has_value();
-        } else if ((m_edit.rewritten[indexOf(field)] && line->text().isEmpty()) ||
-                   (field == m_edit.field && ReadValue(line->text().toStdU16String()) == 0)) {
-            nonZero = false;
-        }
-        const std::optional<Picture>& shown = m_shown[indexOf(indicator)];
-        QString description = unitOf(field);
-        if (nonZero && shown) {
-            description += QStringLiteral(", ") + QString::fromUtf16(describe(*shown));
-        }
+        QLineEdit* line = edit(fieldOf(indicator));
+        const QString description = fieldDescription(fieldOf(indicator), data.pictureOf(indicator));
         // Setting the description notifies assistive technology even when nothing changed.
         if (line->accessibleDescription() != description) {
             line->setAccessibleDescription(description);
         }
     }
-    return m_edit;
 }
 
 const QPixmap& FieldView::picture(Picture picture)

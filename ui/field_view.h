@@ -3,6 +3,7 @@
 // tell assistive technology.
 #pragma once
 
+#include "core/cutting_data.h"
 #include "core/view.h"
 
 #include <QPixmap>
@@ -22,9 +23,6 @@ struct EditRecord
     Field field = Field::D;
     // The fields whose text the edit changed: the edited field's cleaning and the derived values.
     std::array<bool, kFieldCount> rewritten {};
-    // The picture the edit showed beside each quantity of a pair it left non-zero; none beside a 0,
-    // and none at all when the edit edited nothing.
-    std::array<std::optional<Picture>, kIndicatorCount> pictures {};
 };
 
 class FieldView : public View
@@ -37,11 +35,13 @@ public:
     void SetFieldCaret(Field field, std::size_t position) override;
     void SetIndicator(Indicator indicator, Picture picture) override;
 
-    // Around each run of the core's edit: the record starts empty, and once the edit is done each
-    // field's description tells assistive technology its unit and, beside a non-zero quantity,
-    // whether it was typed or derived, as its indicator shows.
+    // Around each run of the core's edit: the record starts empty and is read once the edit is done.
     void startEdit(Field field);
-    const EditRecord& finishEdit();
+    const EditRecord& finishEdit() const { return m_edit; }
+
+    // Each field's description tells assistive technology its unit and, beside a non-zero quantity
+    // of a pair, whether it was typed or derived, as the data says and its indicator shows.
+    void describeQuantities(const CuttingData& data);
 
 private:
     QuantityEdit* edit(Field field) const { return m_fields[indexOf(field)]; }
@@ -50,9 +50,7 @@ private:
     std::array<QuantityEdit*, kFieldCount> m_fields;
     std::array<QLabel*, kIndicatorCount> m_indicators;
     // What each indicator shows, so that a refresh that changes nothing repaints nothing.
-    std::array<std::optional<Picture>, kIndicatorCount> m_shown;
-    // Whether each quantity of a pair is non-zero, as the edits have shown it.
-    std::array<bool, kIndicatorCount> m_nonZero {};
+    std::array<std::optional<Picture>, kIndicatorCount> m_pictureShown;
     EditRecord m_edit;
     // ImAuto and ImManual: loaded on first use, since the window opens with every indicator empty.
     QPixmap ImAuto;

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "ui/layout.h"
 
-#include <algorithm>
-
 namespace millcalc::ui {
 
 namespace {
@@ -62,16 +60,5 @@ constexpr bool everyRowOfAQuantityHasIt()
 static_assert(everyRowOfAQuantityHasIt(), "every row of a quantity names it; indicators only where it has one");
 
 } // namespace
-
-const Control& labelOf(Field field, ControlKind kind)
-{
-    return *std::find_if(kControls.begin(), kControls.end(),
-                         [&](const Control& control) { return control.kind == kind && control.field == field; });
-}
-
-QString unitOf(Field field)
-{
-    return QString::fromUtf16(labelOf(field, ControlKind::Unit).text);
-}
 
 } // namespace millcalc::ui

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The window's geometry as one table, in twips (1440 to the inch), so the numbers read as they
-// were drawn; toPixels is the only place they become Qt's logical pixels. The table and toPixels
-// are header-only: the benchmarks' bare window builds its copy of the window from them.
+// were drawn; toPixels is the only place they become Qt's logical pixels. The table, toPixels and
+// the labels' texts are header-only: the benchmarks' bare window builds its copy of the window from
+// them.
 #pragma once
 
 #include "core/form.h"
@@ -161,10 +162,15 @@ constexpr Indicator indicatorShownBy(const Control& control)
 // Keyboard focus walks the fields in this order.
 inline constexpr std::array kTabOrder {Field::D, Field::N, Field::Fz, Field::Vs, Field::S, Field::F};
 
-// The row of a field's caption or unit label.
-const Control& labelOf(Field field, ControlKind kind);
+// The texts of a field's caption and unit labels.
+inline QString captionOf(Field field)
+{
+    return QString::fromUtf16(kQuantities[indexOf(field)].caption.text);
+}
 
-// The text of a field's unit label.
-QString unitOf(Field field);
+inline QString unitOf(Field field)
+{
+    return QString::fromUtf16(kQuantities[indexOf(field)].unit.text);
+}
 
 } // namespace millcalc::ui

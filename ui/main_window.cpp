@@ -9,6 +9,7 @@
 #include "ui/layout.h"
 #include "ui/look.h"
 #include "ui/quantity_edit.h"
+#include "ui/texts.h"
 #include "ui/window_font.h"
 
 #include <QEvent>
@@ -28,11 +29,6 @@ QString textOf(const Control& control)
     return QString::fromUtf16(control.text);
 }
 
-QString captionOf(Field field)
-{
-    return textOf(labelOf(field, ControlKind::Caption));
-}
-
 QList<FittedText> captionsAndUnits()
 {
     QList<FittedText> texts;
@@ -44,35 +40,17 @@ QList<FittedText> captionsAndUnits()
     return texts;
 }
 
-// Whether a field shows the derived member of its pair.
-bool derived(const CuttingData& data, Field field)
-{
-    switch (field) {
-    case Field::Vs:
-        return data.VsAuto;
-    case Field::S:
-        return !data.VsAuto;
-    case Field::Fz:
-        return data.FzAuto;
-    case Field::F:
-        return !data.FzAuto;
-    case Field::D:
-    case Field::N:
-        break;
-    }
-    return false;
-}
-
 // A derived value below a tenth keeps fewer than three significant digits through the truncation to
 // three decimals (the stored 0.00475 shows as 0.004); its tooltip gives the stored value to three,
 // in the display's exponent form where that is shorter. Nothing for any other value.
 QString storedValueHint(const CuttingData& data, Field field)
 {
     const float value = data.quantity(field);
-    if (!derived(data, field) || value <= 0 || value >= 0.1F) {
+    const std::optional<Indicator> indicator = indicatorOf(field);
+    if (!indicator || data.pictureOf(*indicator) != Picture::Auto || value <= 0 || value >= 0.1F) {
         return {};
     }
-    return QStringLiteral("≈ %1 %2").arg(QString::number(value, 'g', 3).toUpper(), unitOf(field));
+    return approximateValue(QString::number(value, 'g', 3).toUpper(), field);
 }
 
 void setColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour)
@@ -90,7 +68,7 @@ FrmMain::FrmMain(QWidget* parent)
                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
 {
     setObjectName(QStringLiteral("FrmMain"));
-    setWindowTitle(QStringLiteral("Расчет режимов резания"));
+    setWindowTitle(QString::fromUtf16(kWindowTitle));
     setWindowIcon(startupIcon());
     setFixedSize(kClientSize);
     // Before the controls are made, so that every one of them inherits every colour.
@@ -218,7 +196,9 @@ void FrmMain::applyEdit(Field field)
 {
     m_view->startEdit(field);
     m_model->ApplyEdit(field);
-    m_announcer->edited(m_view->finishEdit());
+    const EditRecord& record = m_view->finishEdit();
+    m_view->describeQuantities(m_model->data());
+    m_announcer->edited(record);
     for (const Indicator indicator : kIndicators) {
         QuantityEdit* edit = m_fields[indexOf(fieldOf(indicator))];
         const QString hint = storedValueHint(m_model->data(), fieldOf(indicator));

@@ -10,6 +10,8 @@ import subprocess
 import sys
 import time
 
+# The window's title as users see it, kept here on purpose beside ui/texts.h, like the tests' other
+# texts of the window.
 TITLE = "Расчет режимов резания"
 SKIP = 77  # ctest's SKIP_RETURN_CODE for these tests
 

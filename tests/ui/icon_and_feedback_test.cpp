@@ -202,6 +202,7 @@ void IconAndFeedbackTest::feedbackBoxOnClick()
 {
     const SeenBox box = whileBoxIsUp([this] { QTest::mouseClick(label(*m_window, "Logo"), Qt::LeftButton); });
     QVERIFY(box.seen);
+    // The box's texts as users see them, kept here on purpose beside ui/texts.h.
     QCOMPARE(box.title, QStringLiteral("Обратная связь"));
     const QString expected = QStringLiteral("           ICQ ") + QString::fromUtf8(ui::kMessengerNumber) +
         QStringLiteral("\r\n     e-Mail ") + QString::fromUtf8(ui::kEmailAddress) + QStringLiteral("\r\nSite  ") +

@@ -30,6 +30,8 @@ QImage shown(const QLabel* indicator)
     return indicator->pixmap().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
+// The descriptions and announcements below are compared with copies of the texts users hear,
+// kept here on purpose beside ui/texts.h.
 QString description(QWidget* widget)
 {
     return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Description);

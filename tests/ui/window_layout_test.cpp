@@ -105,6 +105,8 @@ void WindowLayoutTest::controlGeometry()
 void WindowLayoutTest::windowProperties()
 {
     QCOMPARE(m_window->objectName(), QStringLiteral("FrmMain"));
+    // The window's texts are checked against copies of their own here and in the other suites, so
+    // that a change to ui/texts.h shows as a failing test.
     QCOMPARE(m_window->windowTitle(), QStringLiteral("Расчет режимов резания"));
     QCOMPARE(m_window->size(), QSize(281, 316));
     QCOMPARE(m_window->minimumSize(), QSize(281, 316));
