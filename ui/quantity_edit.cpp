@@ -9,7 +9,6 @@
 #include <QMouseEvent>
 #include <QStyle>
 #include <QStyleOptionFrame>
-#include <QTimer>
 
 #include <algorithm>
 #include <optional>
@@ -49,8 +48,8 @@ QuantityEdit::QuantityEdit(Field field, QWidget* parent)
     // anyone can see the field.
     setCursorPosition(0);
     // A user's edit emits textEdited and then textChanged; setText emits only textChanged.
-    connect(this, &QLineEdit::textEdited, this, [this](const QString& text) { userEdited(text.size()); });
-    connect(this, &QLineEdit::textChanged, this, [this](const QString& text) { textChangedTo(text.size()); });
+    connect(this, &QLineEdit::textEdited, this, &QuantityEdit::userEdited);
+    connect(this, &QLineEdit::textChanged, this, &QuantityEdit::fitText);
 }
 
 void QuantityEdit::writeText(const QString& text)
@@ -138,17 +137,8 @@ void QuantityEdit::mouseDoubleClickEvent(QMouseEvent* event)
     }
 }
 
-void QuantityEdit::userEdited(qsizetype length)
+void QuantityEdit::userEdited()
 {
-    m_userChange = true;
-    // An edit removes at most the old text and inserts at most the new one, one record per
-    // character, with a record for the selection and one separating it from the next edit.
-    m_records += m_length + length + 2;
-    // Not from inside the field's own change: wiped once the edit is complete.
-    if (m_records > kUndoBudget && !m_wipePending) {
-        m_wipePending = true;
-        QTimer::singleShot(0, this, &QuantityEdit::wipeUndoHistory);
-    }
     if (m_applying) {
         return;
     }
@@ -168,40 +158,12 @@ void QuantityEdit::userEdited(qsizetype length)
     }
 }
 
-void QuantityEdit::textChangedTo(qsizetype length)
-{
-    // setText clears the history itself.
-    if (!m_userChange) {
-        m_records = 0;
-    }
-    m_userChange = false;
-    m_length = length;
-    fitText();
-}
-
 void QuantityEdit::apply()
 {
     m_editPending = false;
     m_applying = true;
     emit edited(m_field);
     m_applying = false;
-}
-
-void QuantityEdit::wipeUndoHistory()
-{
-    m_wipePending = false;
-    const int caret = cursorPosition();
-    const int start = selectionStart();
-    const int length = selectionLength();
-    // setText clears the history even when the text stays the same, and then emits nothing.
-    setText(text());
-    if (length > 0) {
-        // A negative length leaves the caret at the selection's start, where it was.
-        setSelection(caret == start ? start + length : start, caret == start ? -length : length);
-    } else {
-        setCursorPosition(caret);
-    }
-    m_records = 0;
 }
 
 // Shows the whole text: while the font the field inherits would clip it, the field draws it in the

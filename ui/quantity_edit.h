@@ -11,6 +11,7 @@
 #pragma once
 
 #include "core/form.h"
+#include "ui/undo_bound.h"
 
 #include <QLineEdit>
 
@@ -27,9 +28,6 @@ public:
     QuantityEdit(Field field, QWidget* parent);
 
     Field field() const { return m_field; }
-
-    // Records the history may hold before it is wiped: the longest text inserted and removed again.
-    static constexpr qsizetype kUndoBudget = 2 * qsizetype {kMaxFieldLength};
 
     // Writes a text the calculator made. Inside edited(), the field's own edit being applied, it is
     // that edit's cleaned text: the edit is taken back and made again with it, one undo step, so a
@@ -49,10 +47,8 @@ protected:
 
 private:
     void focusLeft();
-    void userEdited(qsizetype length);
-    void textChangedTo(qsizetype length);
+    void userEdited();
     void apply();
-    void wipeUndoHistory();
     void fitText();
 
     Field m_field;
@@ -63,14 +59,8 @@ private:
     // Inside edited(): texts written now are the calculator's, not the user's.
     bool m_applying = false;
 
-    // The undo bound. QLineEdit records every character each edit inserts or removes and never
-    // drops a record, so pasting and clearing long texts again and again would grow memory without
-    // end. The field counts, from its own change signals, as many records as each edit can have
-    // added, and once that passes the budget wipes the history, keeping text, caret and selection.
-    qsizetype m_length = 0; // the text's length after its last change
-    qsizetype m_records = 0; // at least as many as the history holds
-    bool m_userChange = false; // the change under way is the user's (textEdited came first)
-    bool m_wipePending = false;
+    // Keeps the undo history within its budget.
+    UndoBound m_undoBound {*this};
 };
 
 } // namespace millcalc::ui

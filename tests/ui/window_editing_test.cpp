@@ -73,6 +73,8 @@ private slots:
     void undoHistoryStaysBounded();
     void undoWipeKeepsCaretAndSelection_data();
     void undoWipeKeepsCaretAndSelection();
+    void oneCharacterStaysUndoableInAFullField_data();
+    void oneCharacterStaysUndoableInAFullField();
     void indicatorsShowPicturesAndSayWhich();
     void smallResultsShowTheirStoredValue_data();
     void smallResultsShowTheirStoredValue();
@@ -444,17 +446,54 @@ void WindowEditingTest::undoWipeKeepsCaretAndSelection()
     strN->setFocus();
     QGuiApplication::clipboard()->setText(QString(ui::kMaxFieldLength, QLatin1Char('3')));
     QTest::keyClick(strN, Qt::Key_V, Qt::ControlModifier);
-    // Removing one character takes the history past its budget; the wipe follows the edit.
-    QTest::keyClick(strN, Qt::Key_Backspace);
+    // Pasting the text over itself takes the history past its budget; the wipe follows the edit.
+    strN->selectAll();
+    QTest::keyClick(strN, Qt::Key_V, Qt::ControlModifier);
     QVERIFY(strN->isUndoAvailable());
     strN->setSelection(start, length);
     const int caret = strN->cursorPosition();
     QCoreApplication::processEvents();
     QVERIFY(!strN->isUndoAvailable());
-    QCOMPARE(strN->text().size(), ui::kMaxFieldLength - 1);
+    QCOMPARE(strN->text().size(), ui::kMaxFieldLength);
     QCOMPARE(strN->cursorPosition(), caret);
     QCOMPARE(strN->selectionStart(), length == 0 ? -1 : std::min(start, start + length));
     QCOMPARE(strN->selectionLength(), std::abs(length));
+}
+
+// A key that removes one character from the longest text is counted as the one character it is, so
+// it can be undone, also as the first edit after the history was wiped.
+void WindowEditingTest::oneCharacterStaysUndoableInAFullField_data()
+{
+    QTest::addColumn<bool>("wipedBefore");
+    QTest::addColumn<int>("caret");
+    QTest::addColumn<int>("key");
+    QTest::newRow("Backspace at the end") << false << ui::kMaxFieldLength << int {Qt::Key_Backspace};
+    QTest::newRow("Delete at the start") << false << 0 << int {Qt::Key_Delete};
+    QTest::newRow("Backspace after a wipe") << true << ui::kMaxFieldLength << int {Qt::Key_Backspace};
+}
+
+void WindowEditingTest::oneCharacterStaysUndoableInAFullField()
+{
+    QFETCH(bool, wipedBefore);
+    QFETCH(int, caret);
+    QFETCH(int, key);
+    QLineEdit* strN = edit("strN");
+    strN->setFocus();
+    const QString full(ui::kMaxFieldLength, QLatin1Char('3'));
+    QGuiApplication::clipboard()->setText(full);
+    QTest::keyClick(strN, Qt::Key_V, Qt::ControlModifier);
+    if (wipedBefore) {
+        strN->selectAll();
+        QTest::keyClick(strN, Qt::Key_V, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+        QVERIFY(!strN->isUndoAvailable());
+    }
+    strN->setCursorPosition(caret);
+    QTest::keyClick(strN, static_cast<Qt::Key>(key));
+    QCoreApplication::processEvents();
+    QCOMPARE(strN->text().size(), ui::kMaxFieldLength - 1);
+    QTest::keyClick(strN, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(strN->text(), full);
 }
 
 void WindowEditingTest::indicatorsShowPicturesAndSayWhich()
