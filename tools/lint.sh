@@ -19,7 +19,8 @@ lint_format() {
 }
 
 # The header filter is anchored to the source tree, so the build tree's moc output (under a ui/
-# folder too) is never matched.
+# folder too) is never matched. The Windows halves need MinGW's headers: the Windows build compiles
+# them, with warnings as errors.
 lint_tidy() {
     local dir
     dir=$(build_dir dev)
@@ -28,7 +29,7 @@ lint_tidy() {
     cmake --build "$dir" -j "$JOBS" --target millcalc_ui_autogen millcalc_autogen >/dev/null
     say "clang-tidy over core/ and ui/"
     # Any finding fails; the count of warnings each file's system headers generated is only noise.
-    git ls-files 'core/*.cpp' 'ui/*.cpp' |
+    git ls-files 'core/*.cpp' 'ui/*.cpp' ':!ui/*_windows.cpp' |
         xargs -P "$JOBS" -n 1 "clang-tidy-$LINT_LLVM" -p "$dir" --quiet --warnings-as-errors='*' \
             --header-filter="^$ROOT/(core|ui)/" 2>&1 |
         sed '/^[0-9]* warnings\? generated\.$/d'

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "ui/command_line.h"
 
+#include "ui/console.h"
+
 #include <QByteArray>
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -33,11 +35,6 @@ struct HeldMessage
 
 QtMessageHandler previousHandler = nullptr;
 std::vector<HeldMessage> heldMessages;
-
-void print(std::FILE* stream, const QString& text)
-{
-    std::fputs(text.toLocal8Bit().constData(), stream);
-}
 
 // The program's own words on the terminal, in the two languages it speaks there.
 struct Texts
@@ -126,7 +123,8 @@ void describe(QCommandLineParser& parser, const Options& options)
     parser.addOption(options.version);
 }
 
-// Written here rather than by QCommandLineParser, whose headings are Qt's English.
+// Written here rather than by QCommandLineParser, whose headings are Qt's English. The program is
+// named as it was started, the way the platform names commands.
 QString usage(const QString& program, const Options& options)
 {
     QList<std::pair<QString, QString>> lines;
@@ -136,8 +134,8 @@ QString usage(const QString& program, const Options& options)
         lines.append({QStringLiteral("-%1, --%2").arg(names.constFirst(), names.constLast()), option->description()});
         width = std::max(width, lines.constLast().first.size());
     }
-    QString usage = text(&Texts::usage).arg(program) + u'\n' + text(&Texts::description) + QStringLiteral("\n\n") +
-        text(&Texts::optionsHeading) + u'\n';
+    QString usage = text(&Texts::usage).arg(usageName(program)) + u'\n' + text(&Texts::description) +
+        QStringLiteral("\n\n") + text(&Texts::optionsHeading) + u'\n';
     for (const auto& [names, description] : lines) {
         usage += QStringLiteral("  %1  %2\n").arg(names, -static_cast<int>(width)).arg(description);
     }

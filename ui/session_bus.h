@@ -3,7 +3,8 @@
 // AT-SPI bus is). Where libdbus finds no bus it launches one: dbus-launch writes under $HOME and
 // leaves itself and a dbus-daemon running after the program has exited. The program writes no
 // files and leaves nothing behind, so where there is no bus it asks for none; a screen reader
-// needs a session bus anyway.
+// needs a session bus anyway. The platform's half is chosen when the program is built:
+// session_bus_unix.cpp for libdbus, session_bus_windows.cpp on Windows.
 #pragma once
 
 namespace millcalc::ui {

@@ -1,0 +1,9 @@
+// SPDX-License-Identifier: MIT
+// Qt on Windows speaks to no session bus and so launches none.
+#include "ui/session_bus.h"
+
+namespace millcalc::ui {
+
+void refuseSessionBusLaunch() { }
+
+} // namespace millcalc::ui
