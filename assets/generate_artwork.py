@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 """Draws every picture in this folder: the auto and manual indicator pictures,
 the start-up window icon, the 24 frames of the animated window icon and the
-application icon.
+application icon, also as the Windows icon file the .exe carries.
 
 Standard library only, so that any python3 can redraw the art; the output is
 committed next to this script and the same script always writes the same bytes.
@@ -18,6 +18,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 
 FRAME_COUNT = 24
 APP_ICON = "hicolor/%dx%d/apps/org.millcalc.MillCalc.png"
+WINDOWS_ICON = "millcalc.ico"
 
 
 # --- PNG files --------------------------------------------------------------
@@ -63,6 +64,49 @@ def write_indexed(relpath, indices, palette):
     last = max(i for i, a in enumerate(alphas) if a < 255) + 1
     rows = [bytes(row) for row in indices]
     _write(relpath, _png(len(rows[0]), len(rows), 3, rows, [(b"PLTE", plte), (b"tRNS", alphas[:last])]))
+
+
+class IndexedImage:
+    """Palette indices read as RGBA pixels, as a canvas gives them."""
+
+    def __init__(self, indices, palette):
+        self.indices, self.palette = indices, palette
+        self.width, self.height = len(indices[0]), len(indices)
+
+    def pixel8(self, x, y):
+        return self.palette[self.indices[y][x]]
+
+
+def write_ico(relpath, images):
+    """A Windows icon file of square RGBA images. Below 256 px each entry is a 32-bit bitmap with
+    its transparency mask, as every part of Windows reads them; 256 px is PNG, as Windows keeps
+    its large icons."""
+    entries = []
+    for image in images:
+        size = image.width
+        if size >= 256:
+            rows = [b"".join(bytes(image.pixel8(x, y)) for x in range(size)) for y in range(size)]
+            entries.append((size, _png(size, size, 6, rows)))
+            continue
+        # Bottom-up rows, blue-green-red-alpha; the mask has a set bit for each clear pixel.
+        pixels, mask = bytearray(), bytearray()
+        mask_stride = (size + 31) // 32 * 4
+        for y in reversed(range(size)):
+            bits = bytearray(mask_stride)
+            for x in range(size):
+                r, g, b, a = image.pixel8(x, y)
+                pixels += bytes((b, g, r, a))
+                if a == 0:
+                    bits[x // 8] |= 0x80 >> (x % 8)
+            mask += bits
+        header = struct.pack("<IiiHHIIiiII", 40, size, 2 * size, 1, 32, 0, len(pixels) + len(mask), 0, 0, 0, 0)
+        entries.append((size, header + bytes(pixels) + bytes(mask)))
+    offset = 6 + 16 * len(entries)
+    directory, data = struct.pack("<HHH", 0, 1, len(entries)), b""
+    for size, body in entries:
+        directory += struct.pack("<BBBBHHII", size % 256, size % 256, 0, 0, 1, 32, len(body), offset + len(data))
+        data += body
+    _write(relpath, directory + data)
 
 
 # --- Vector shapes ----------------------------------------------------------
@@ -492,11 +536,18 @@ def main():
 
     # At 16 and 32 px the end mill would be a smudge: those sizes are the pixel-drawn panel.
     icon = app_icon_scene()
+    pictures = {}
     for size in (16, 32):
-        write_indexed(APP_ICON % (size, size), draw_panel(size, still), PANEL_PALETTE)
+        pictures[size] = IndexedImage(draw_panel(size, still), PANEL_PALETTE)
+        write_indexed(APP_ICON % (size, size), pictures[size].indices, PANEL_PALETTE)
     for size in (48, 64, 128, 256):
-        write_rgba(APP_ICON % (size, size), render(icon, size, 256))
+        pictures[size] = render(icon, size, 256)
+        write_rgba(APP_ICON % (size, size), pictures[size])
     _write("hicolor/scalable/apps/org.millcalc.MillCalc.svg", icon.svg(256).encode("ascii"))
+    # Windows' sizes: 24 px is its small icon at 150 %, drawn as the larger ones are, since the
+    # panel's pixel grid has no 24 px form.
+    pictures[24] = render(icon, 24, 256)
+    write_ico(WINDOWS_ICON, [pictures[size] for size in (16, 24, 32, 48, 64, 256)])
 
 
 if __name__ == "__main__":
