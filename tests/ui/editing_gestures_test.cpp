@@ -9,6 +9,7 @@
 #include <QClipboard>
 #include <QMenu>
 #include <QMimeData>
+#include <QPointer>
 #include <QWindow>
 
 using namespace millcalc;
@@ -243,15 +244,19 @@ void EditingGesturesTest::contextMenuEditsRecompute()
     for (qsizetype i = 0; i < entries.size(); ++i) {
         QTest::mouseMove(window, centre);
         QTest::mouseClick(window, Qt::RightButton, Qt::NoModifier, centre);
-        QMenu* menu = nullptr;
+        // The line edit's menu deletes itself, with its entries, when it closes: where another window
+        // can take the focus (a desktop shared with other programs), it may close under the pointer.
+        QPointer<QMenu> menu;
         QTRY_VERIFY((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr);
         QAction* action = entry(*menu, entries[i]);
         QVERIFY2(action != nullptr && action->isEnabled(), qPrintable(entries[i]));
         const QPoint opened = menu->mapFromGlobal(window->mapToGlobal(centre));
         const QPoint target = menu->actionGeometry(action).center();
         for (int step = 1; step <= kPointerSteps; ++step) {
+            QVERIFY2(menu != nullptr, "the context menu closed before its entry was clicked");
             QTest::mouseMove(menu->windowHandle(), opened + (target - opened) * step / kPointerSteps);
         }
+        QVERIFY2(menu != nullptr, "the context menu closed before its entry was clicked");
         QTest::mouseClick(menu->windowHandle(), Qt::LeftButton, Qt::NoModifier, target);
         QCOMPARE(strVs->text(), cutting[i]);
         QTRY_COMPARE(edit("strS")->text(), spindle[i]);
