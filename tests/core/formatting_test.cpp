@@ -63,9 +63,16 @@ TEST(NrmNumTest, TruncatesTheStoredValueTowardZero)
     EXPECT_EQ(NrmNum(kMax, 3), kMax);
 }
 
+// A locale whose decimal separator is a comma, as the C runtime names it.
+#ifdef _WIN32
+constexpr char kCommaLocale[] = "Russian_Russia.1251";
+#else
+constexpr char kCommaLocale[] = "ru_RU.UTF-8";
+#endif
+
 TEST(FormatingTest, UsesAPeriodUnderACommaLocale)
 {
-    ASSERT_NE(std::setlocale(LC_ALL, "ru_RU.UTF-8"), nullptr) << "the ru_RU.UTF-8 locale is not installed";
+    ASSERT_NE(std::setlocale(LC_ALL, kCommaLocale), nullptr) << "the " << kCommaLocale << " locale is not installed";
     char buffer[16];
     std::snprintf(buffer, sizeof buffer, "%g", 1.5);
     EXPECT_STREQ(buffer, "1,5") << "the locale did not take effect";
