@@ -6,6 +6,7 @@
 #include "ui/font_settings.h"
 #include "ui/window_font.h"
 #include "window_fixture.h"
+#include "wine.h"
 
 #include <QAccessible>
 #include <QFontDatabase>
@@ -116,6 +117,14 @@ void WindowLayoutTest::windowProperties()
     QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
     QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
     QVERIFY(flags.testFlag(Qt::CustomizeWindowHint));
+#ifdef Q_OS_WIN
+    // What Windows got: a fixed single border with a title, the window menu and the minimise and
+    // close boxes, and no maximise box.
+    QCOMPARE(QGuiApplication::platformName(), QStringLiteral("windows"));
+    const LONG_PTR style = GetWindowLongPtrW(reinterpret_cast<HWND>(m_window->winId()), GWL_STYLE);
+    QCOMPARE(style & (WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME),
+             LONG_PTR {WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX});
+#endif
     // The controls of the layout and, with no size, the announcer for screen readers; nothing else.
     QCOMPARE(m_window->findChildren<QWidget*>().size(), 27);
     const auto* announcer = m_window->findChild<QWidget*>(QStringLiteral("Announcer"));
@@ -164,8 +173,30 @@ void WindowLayoutTest::fontIsTahomaWhereInstalled()
     }
     const QFont font = m_window->font();
     QCOMPARE(QFontInfo(font).family(), QStringLiteral("Tahoma"));
+    // One font for every caption, unit and field; the credit label has its own.
+    for (const QWidget* child : m_window->findChildren<QWidget*>()) {
+        if ((qobject_cast<const QLabel*>(child) != nullptr || qobject_cast<const QLineEdit*>(child) != nullptr) &&
+            child->objectName() != QStringLiteral("Logo")) {
+            QVERIFY2(child->font() == font, qPrintable(child->objectName()));
+        }
+    }
+    // Smaller than the layout's size only as far as needed: a quarter point more would clip a caption.
+    if (font.pointSizeF() < 8.25) {
+        QFont larger = font;
+        larger.setPointSizeF(font.pointSizeF() + ui::kFontStep);
+        const QList<QLabel*> shown = m_window->findChildren<QLabel*>();
+        QVERIFY2(std::any_of(shown.begin(), shown.end(),
+                             [&](const QLabel* l) {
+                                 return !l->text().isEmpty() && l->objectName() != QStringLiteral("Logo") &&
+                                     !ui::fits(larger, {l->text(), l->size()});
+                             }),
+                 "the captions were made smaller than they need");
+    }
+    if (support::runsUnderWine()) {
+        QEXPECT_FAIL("", "Wine's Tahoma is wider than Windows': \"Диаметр фрезы\" is fitted to a smaller size",
+                     Continue);
+    }
     QCOMPARE(font.pointSizeF(), 8.25);
-    QCOMPARE(field(*m_window, "strD")->font(), font);
 }
 
 // Every caption and unit in the font actually used, not in the one that was asked for.
