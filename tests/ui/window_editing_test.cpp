@@ -62,7 +62,8 @@ private slots:
     void unchangedTextKeepsUndoHistory();
     void cleaningIsUndoneWithTheEdit_data();
     void cleaningIsUndoneWithTheEdit();
-    void keyReleasedAfterTabCountsWhereItTyped();
+    void keyReleasedElsewhereCountsWhereItTyped_data();
+    void keyReleasedElsewhereCountsWhereItTyped();
     void windowClosedWithAKeyDown();
     void keysPressedAsTheWindowBecomesActive_data();
     void keysPressedAsTheWindowBecomesActive();
@@ -252,11 +253,19 @@ void WindowEditingTest::cleaningIsUndoneWithTheEdit()
     QCOMPARE(strVs->text(), cleaned);
 }
 
-// Typing fast: the last keys are let go after the Tab that moved on, so their releases land in the
-// next field. What they typed is applied as the focus leaves, once, and the field left holds no key
-// down: a paste from its context menu is computed at once.
-void WindowEditingTest::keyReleasedAfterTabCountsWhereItTyped()
+// Typing fast: the last keys are let go after the Tab or the click that moved on, so their releases
+// land in the next field. What they typed is applied as the focus leaves, once, and the field left
+// holds no key down: a paste from its context menu is computed at once.
+void WindowEditingTest::keyReleasedElsewhereCountsWhereItTyped_data()
 {
+    QTest::addColumn<bool>("click");
+    QTest::newRow("Tab") << false;
+    QTest::newRow("click into the next field") << true;
+}
+
+void WindowEditingTest::keyReleasedElsewhereCountsWhereItTyped()
+{
+    QFETCH(bool, click);
     m_window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
     QLineEdit* strD = edit("strD");
@@ -265,9 +274,15 @@ void WindowEditingTest::keyReleasedAfterTabCountsWhereItTyped()
     const QSignalSpy edits(qobject_cast<ui::QuantityEdit*>(strD), &ui::QuantityEdit::edited);
     QTest::keyPress(strD, Qt::Key_0);
     QTest::keyPress(strD, Qt::Key_A);
-    QTest::keyPress(strD, Qt::Key_Tab);
+    QList<Qt::Key> down {Qt::Key_0, Qt::Key_A};
+    if (click) {
+        QTest::mouseClick(strN, Qt::LeftButton);
+    } else {
+        QTest::keyPress(strD, Qt::Key_Tab);
+        down.append(Qt::Key_Tab);
+    }
     QCOMPARE(QApplication::focusWidget(), strN);
-    for (const Qt::Key key : {Qt::Key_0, Qt::Key_A, Qt::Key_Tab}) {
+    for (const Qt::Key key : down) {
         QTest::keyRelease(strN, key);
     }
     QCoreApplication::processEvents();
