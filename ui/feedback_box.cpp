@@ -9,8 +9,10 @@
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QKeySequence>
+#include <QLabel>
 #include <QMessageBox>
 #include <QSpacerItem>
+#include <QStringList>
 
 namespace millcalc::ui {
 
@@ -60,6 +62,20 @@ void showFeedbackBox(QWidget* parent)
     box.setTextFormat(Qt::PlainText);
     // The addresses are there to be copied.
     box.setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // A screen reader reads an alert as its title and its description, or failing that the labels in
+    // it that belong to nothing else; which of those it finds differs between its versions. The box
+    // describes itself with its lines (without the spaces that align them), and the label showing
+    // them names the box as what it labels, so that they are read once, as the description.
+    QStringList lines = feedbackMessage().split(QStringLiteral("\r\n"));
+    for (QString& line : lines) {
+        line = line.simplified();
+    }
+    box.setAccessibleDescription(lines.join(u'\n'));
+    for (QLabel* label : box.findChildren<QLabel*>()) {
+        if (label->text() == box.text()) {
+            label->setBuddy(&box);
+        }
+    }
     // A window of its own inherits no colours from the main window.
     box.setPalette(fixedPalette());
     makeRoomForTitle(box);

@@ -2,10 +2,11 @@
 """What a screen reader finds of the window on Linux's accessibility bus (AT-SPI): each text field
 named by its caption, described by its unit, and with one run of text attributes over its whole
 text; each indicator named by its field's caption; and the credit label a link that, pressed,
-opens the feedback box, which OK closes again.
+opens the feedback box, which describes itself with its text and which OK closes again.
 
 Usage: atspi_test.py PATH_TO_MILLCALC CREDIT_TEXT"""
 
+import re
 import sys
 import warnings
 
@@ -75,6 +76,8 @@ def main():
             return None
 
         box = session.wait_for("the feedback box", feedback_box, timeout=15)
+        # The box says its text itself, line by line, to a screen reader reading it as it opens.
+        assert re.fullmatch(r"ICQ \S+\ne-Mail \S+@\S+\nSite \S+", box.get_description()), box.get_description()
         texts = [node.get_name() for node in session.descendants(box) if node.get_role() == Atspi.Role.LABEL]
         assert any(text.startswith("           ICQ ") and "\r\n     e-Mail " in text and "\r\nSite  " in text
                    for text in texts), texts

@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: MIT
 """What a blind user hears: the real Orca screen reader, speaking through speech-dispatcher and
 espeak-ng into a null audio device, reads the window while the worked example is typed and the
-focus walks all six fields. Everything runs privately, on the X server tests/hermetic.sh started:
+focus walks all six fields, then F1 opens the feedback box. Everything runs privately, on the X server tests/hermetic.sh started:
 a session bus with the accessibility bus, speech-dispatcher, and Orca with fresh XDG folders,
 settings folder and debug log. What Orca spoke is read back from that log.
 
@@ -57,7 +57,9 @@ class OrcaLog:
 
     def spoken(self):
         with contextlib.suppress(FileNotFoundError), open(self.path, encoding="utf-8", errors="replace") as log:
-            return re.findall(r" - SPEECH OUTPUT: '(.*?)' ?(?:\{.*)?$", log.read(), re.MULTILINE)
+            # An utterance of several lines goes on in lines indented to the width of the time stamp.
+            return [re.sub(r"\n {18}", "\n", text) for text in
+                    re.findall(r" - SPEECH OUTPUT: '(.*?)' ?(?:\{[^\n]*)?$", log.read(), re.MULTILINE | re.DOTALL)]
         return []
 
     def settle(self, quiet=0.4, timeout=20.0):
@@ -246,6 +248,17 @@ def walk(log):
     notices = notifications(log.spoken())
     if notices != [ANNOUNCED]:
         failures.append(f"Orca announced {notices}, expected only {ANNOUNCED!r}")
+    # F1 opens the feedback box: its title, then its text, once, before its button.
+    log.settle()
+    start = log.seen
+    xdotool("key", "F1")
+    log.wait_for("the feedback box's button", lambda line: line == "OK push button.")
+    read = log.spoken()[start:log.seen]
+    xdotool("key", "Escape")
+    contact = [line for line in read if "e-Mail" in line]
+    if read[0] != "alert Обратная связь." or len(contact) != 1 or \
+            not re.fullmatch(r"ICQ \S+\ne-Mail \S+@\S+\nSite \S+\.?", contact[0]):
+        failures.append(f"F1: Orca read {read}, expected the box's title, then its text once")
     assert not failures, "\n".join(failures)
 
 
