@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "ui/quantity_edit.h"
 
+#include "ui/look.h"
 #include "ui/window_font.h"
 
+#include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QFontMetricsF>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -135,6 +138,16 @@ void QuantityEdit::mouseDoubleClickEvent(QMouseEvent* event)
     if (event->button() == Qt::LeftButton) {
         selectAll();
     }
+}
+
+// The menu is a window of its own, which inherits no colours from the field, and a platform theme's
+// menu colours would put a dark menu over the light window: it is drawn in the window's.
+void QuantityEdit::contextMenuEvent(QContextMenuEvent* event)
+{
+    QMenu* menu = createStandardContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->setPalette(fixedPalette());
+    menu->popup(event->globalPos());
 }
 
 void QuantityEdit::userEdited()

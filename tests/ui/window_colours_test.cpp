@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: MIT
 // The window's colours under a hostile desktop: a dark palette set by the application, or (run with
 // MILLCALC_EXPECT_DARK_THEME=1 on X11) a dark GTK theme through the GNOME platform theme. Grabs
-// the window and the feedback box and measures what is drawn: every caption, unit and field text
-// stands out from the pixels behind it, and the credit label is drawn in exactly its own colours.
+// the window, the feedback box and a field's context menu and measures what is drawn: every caption, unit and field
+// text stands out from the pixels behind it, and the credit label is drawn in exactly its own colours.
 #include "offscreen_main.h"
 #include "ui/look.h"
 #include "window_fixture.h"
+#include "window_poller.h"
 
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -123,6 +125,7 @@ private slots:
     void windowIgnoresTheApplicationPalette();
     void selectionStandsOut();
     void feedbackBoxStandsOut();
+    void contextMenuInTheWindowsColours();
     void paletteSetsEveryRole();
     void accentIsTheSelection() { checkAccentIsTheSelection<QPalette>(); }
 
@@ -260,6 +263,43 @@ void WindowColoursTest::feedbackBoxStandsOut()
           drawn.ratio);
     QCOMPARE(drawn.background, ui::fixedPalette().color(QPalette::Window));
     QVERIFY(drawn.ratio >= 4.5);
+}
+
+// A field's context menu is a window of its own, which inherits no colours from the field: drawn in
+// the window's, it has the fields' white behind its entries (Fusion draws a menu on the base colour),
+// as light as the window it opens over, and every enabled entry stands out from it.
+void WindowColoursTest::contextMenuInTheWindowsColours()
+{
+    QLineEdit* strD = field(*m_window, "strD");
+    strD->setFocus();
+    strD->selectAll();
+    QImage shot;
+    QList<QRect> enabled;
+    const bool seen = millcalc::support::whileUp<QMenu>(
+        [strD] {
+            QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), strD->mapToGlobal(QPoint(5, 5)));
+            QApplication::sendEvent(strD, &event);
+        },
+        [&](QMenu* menu) {
+            shot = menu->grab().toImage();
+            for (QAction* action : menu->actions()) {
+                if (!action->isSeparator() && action->isEnabled()) {
+                    enabled.append(menu->actionGeometry(action));
+                }
+            }
+        });
+    QVERIFY(seen);
+    QVERIFY(!enabled.isEmpty());
+    const QColor base = ui::fixedPalette().color(QPalette::Base);
+    QCOMPARE(drawnIn(shot, shot.rect()).background, base);
+    for (const QRect& entry : enabled) {
+        const Drawn drawn = drawnIn(shot, entry);
+        qInfo("menu entry: ink %s on %s, %.2f : 1", qPrintable(drawn.ink.name()), qPrintable(drawn.background.name()),
+              drawn.ratio);
+        QCOMPARE(drawn.background, base);
+        QVERIFY(drawn.ratio >= 4.5);
+    }
+    m_window->setFocus();
 }
 
 // Every colour role this Qt has, in every group: a role left out keeps Qt's default, which follows
