@@ -2,7 +2,8 @@
 // What the program needs of the window system beyond Qt's own calls. The platform's halves are
 // chosen when the program is built: window_system_x11.cpp where Qt runs on X11,
 // window_system_other.cpp elsewhere, and window_system_wayland.cpp where libwayland-client is there
-// to link, window_system_no_wayland.cpp elsewhere; which window system the program then runs on is
+// to link (the Wayland questions: the connection's end, the window icon),
+// window_system_no_wayland.cpp elsewhere; which window system the program then runs on is
 // Qt's choice, asked at run time.
 #pragma once
 
@@ -18,5 +19,11 @@ void flushWindowSystem();
 // request: Qt 6.4's Wayland client can otherwise hang for good as the QApplication closes the
 // connection (see window_system_wayland.cpp).
 void endWindowSystemSession();
+
+// Whether the window system Qt runs on shows a window's own icon anywhere. X11 window managers and
+// panels (XWayland's too) do, and so does Windows. Native Wayland has had no request for it before
+// xdg-toplevel-icon-v1, which Qt sends from 6.10 on where the compositor offers it; without it only
+// Qt's own title bar would draw a frame now and then, not worth 50 wake-ups a second.
+bool windowIconIsShown();
 
 } // namespace millcalc::ui

@@ -1,9 +1,17 @@
 // SPDX-License-Identifier: MIT
-// Built without libwayland-client: no Wayland connection to settle.
+// Built without libwayland-client: no Wayland connection to settle, and no compositor to ask
+// whether it shows a window's icon.
 #include "ui/window_system.h"
+
+#include <QGuiApplication>
 
 namespace millcalc::ui {
 
 void endWindowSystemSession() { }
+
+bool windowIconIsShown()
+{
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
 
 } // namespace millcalc::ui

@@ -18,6 +18,7 @@
 #include <qpa/qplatformnativeinterface.h>
 #endif
 
+#include <cstring>
 #include <wayland-client.h>
 
 namespace millcalc::ui {
@@ -39,7 +40,49 @@ wl_display* waylandDisplay()
 #endif
 }
 
+struct GlobalSearch
+{
+    const char* interface;
+    bool found;
+};
+
+void globalOffered(void* data, wl_registry*, uint32_t, const char* interface, uint32_t)
+{
+    auto* search = static_cast<GlobalSearch*>(data);
+    search->found = search->found || std::strcmp(interface, search->interface) == 0;
+}
+
+void globalRemoved(void*, wl_registry*, uint32_t) { }
+
+// Whether the compositor offers a global of the interface, asked on an event queue of our own so
+// that nothing of Qt's queue is read here.
+bool compositorOffers(wl_display* display, const char* interface)
+{
+    static const wl_registry_listener listener {globalOffered, globalRemoved};
+    GlobalSearch search {interface, false};
+    wl_event_queue* queue = wl_display_create_queue(display);
+    auto* ours = static_cast<wl_display*>(wl_proxy_create_wrapper(display));
+    wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(ours), queue);
+    wl_registry* registry = wl_display_get_registry(ours);
+    wl_registry_add_listener(registry, &listener, &search);
+    wl_display_roundtrip_queue(display, queue);
+    wl_registry_destroy(registry);
+    wl_proxy_wrapper_destroy(ours);
+    wl_event_queue_destroy(queue);
+    return search.found;
+}
+
 } // namespace
+
+bool windowIconIsShown()
+{
+    wl_display* display = waylandDisplay();
+    if (display == nullptr) {
+        return true;
+    }
+    constexpr bool kQtSendsTheIcon = QT_VERSION >= QT_VERSION_CHECK(6, 10, 0);
+    return kQtSendsTheIcon && compositorOffers(display, "xdg_toplevel_icon_manager_v1");
+}
 
 void endWindowSystemSession()
 {
