@@ -3,6 +3,7 @@
 
 #include "ui/look.h"
 #include "ui/window_font.h"
+#include "ui/window_system.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -24,6 +25,7 @@ void setUpApplication(QApplication& app)
     // platform theme's own style would bring the theme's colours back.
     QApplication::setStyle(QStringLiteral("Fusion"));
     QToolTip::setPalette(fixedPalette());
+    keepTitlesReadableInAnyLocale();
 
     // Every text the user sees is Russian, the fields' context menus included, whatever the locale.
     auto* translator = new QTranslator(&app);

@@ -13,6 +13,13 @@ namespace millcalc::ui {
 // has an event to read.
 void flushWindowSystem();
 
+// Has every window's title written so that it reads right in any locale: Qt writes a window's
+// old-style X11 title (WM_NAME, which window managers without the newer _NET_WM_NAME read) in the
+// locale's encoding, which in the C locale mangles every non-ASCII character. Done once, at
+// start-up; on X11 each window's WM_NAME is then written again as COMPOUND_TEXT whenever Qt has
+// written it.
+void keepTitlesReadableInAnyLocale();
+
 // Makes the end of the window system's connection safe, once the event loop is done and the
 // program's own windows are gone; nothing may process events after it, up to the QApplication's
 // end. On Wayland it deletes the windows left and waits for the compositor to have answered every

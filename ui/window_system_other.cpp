@@ -6,4 +6,6 @@ namespace millcalc::ui {
 
 void flushWindowSystem() { }
 
+void keepTitlesReadableInAnyLocale() { }
+
 } // namespace millcalc::ui

@@ -87,16 +87,17 @@ def accessibility_bus():
 
 
 @contextlib.contextmanager
-def calculator(binary, env):
-    """The program on the X server with accessibility on; yields (process, id of the mapped window)."""
+def calculator(binary, env, by_title=True):
+    """The program on the X server with accessibility on; yields (process, id of the mapped window),
+    the window found by its title, or with by_title=False by the program's process alone."""
     env = dict(env, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
     env.pop("QT_QPA_PLATFORM", None)
+    title = ["--name", TITLE] if by_title else []
     with started([binary], env) as process:
         def window():
             if process.poll() is not None:
                 raise AssertionError(f"the program exited with {process.returncode}")
-            found = subprocess.run(["xdotool", "search", "--all", "--onlyvisible", "--pid", str(process.pid),
-                                    "--name", TITLE],
+            found = subprocess.run(["xdotool", "search", "--all", "--onlyvisible", "--pid", str(process.pid), *title],
                                    capture_output=True, text=True, timeout=10).stdout.split()
             return found[0] if found else None
 

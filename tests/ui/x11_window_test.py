@@ -141,14 +141,27 @@ def texts_by_name(Atspi, app):
     return fields, indicators
 
 
+def assert_titled(window):
+    """The title as window managers read it: _NET_WM_NAME, and the old-style WM_NAME, which Xlib
+    decodes here in this test's UTF-8 locale whatever the locale the program wrote it in."""
+    for name in ("_NET_WM_NAME", "WM_NAME"):
+        value = session.run("xprop", "-id", window, "-notype", name)
+        assert value.strip() == f'{name} = "{session.TITLE}"', value
+
+
 def main():
     session.require_private_display()
     binary = sys.argv[1]
+    with session.accessibility_bus() as env:
+        # In the C locale, whose encoding has no Cyrillic; found without its title, which is what is
+        # checked.
+        with session.calculator(binary, dict(env, LC_ALL="C"), by_title=False) as (_, window):
+            assert_titled(window)
+        print("the title reads right from the C locale")
     with session.accessibility_bus() as env, session.calculator(binary, env) as (process, window):
         info = session.run("xwininfo", "-id", window)
         assert "Map State: IsViewable" in info, info
-        name = session.run("xprop", "-id", window, "-notype", "_NET_WM_NAME")
-        assert f'"{session.TITLE}"' in name, name
+        assert_titled(window)
 
         hints = size_hints(window)
         assert hints.get("minimum") == (281, 316) and hints.get("maximum") == (281, 316), hints
