@@ -18,6 +18,10 @@
 #include <set>
 #include <vector>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 using namespace millcalc;
 using millcalc::support::field;
 using millcalc::support::label;
@@ -186,6 +190,14 @@ void IconAndFeedbackTest::iconKeepsChangingOnItsOwn()
     QTRY_VERIFY_WITH_TIMEOUT(shownFrame(*m_window, icon) >= 0, 1000);
     const int before = shownFrame(*m_window, icon);
     QTRY_VERIFY_WITH_TIMEOUT(shownFrame(*m_window, icon) != before, 1000);
+#ifdef Q_OS_WIN
+    // And each new frame reaches Windows: the icon it holds for the window is replaced.
+    const auto window = reinterpret_cast<HWND>(m_window->winId());
+    const auto held = [window] { return SendMessageW(window, WM_GETICON, ICON_BIG, 0); };
+    const LRESULT first = held();
+    QVERIFY(first != 0);
+    QTRY_VERIFY_WITH_TIMEOUT(held() != first, 1000);
+#endif
 }
 
 void IconAndFeedbackTest::stillIconIsTheFirstFrame()
