@@ -1,0 +1,211 @@
+// SPDX-License-Identifier: MIT
+// The Windows program's command line: a table of command lines with their exit codes and first
+// lines, each run twice. Through pipes, as a script or a redirection starts it: the lines arrive on
+// the stream they belong to. And from a console with nothing redirected, as typed in cmd.exe: the
+// program, a window program without a console of its own, must write on the console it was started
+// from. The test gets a console of its own for that and reads the lines back from its screen.
+// millcalc.exe is the one beside the test in the build tree.
+#include <QCoreApplication>
+#include <QDir>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QtTest>
+
+#include <windows.h>
+
+namespace {
+
+const QString kUsage = QStringLiteral("Usage: millcalc \\[options\\]");
+const QString kBogus = QStringLiteral("millcalc: Unknown option 'bogus'\\.");
+
+QString program()
+{
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("millcalc.exe"));
+}
+
+// Whether each pattern matches the line at its place, the lines having at least as many.
+bool beginsWith(const QStringList& lines, const QStringList& patterns)
+{
+    if (lines.size() < patterns.size()) {
+        return false;
+    }
+    for (qsizetype i = 0; i < patterns.size(); ++i) {
+        if (!QRegularExpression(QRegularExpression::anchoredPattern(patterns[i])).match(lines[i]).hasMatch()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+QString quoted(const QString& argument)
+{
+    return QLatin1Char('"') + QDir::toNativeSeparators(argument) + QLatin1Char('"');
+}
+
+struct ConsoleRun
+{
+    DWORD exitCode = STILL_ACTIVE;
+    QStringList lines;
+};
+
+HANDLE consoleScreen()
+{
+    return CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                       OPEN_EXISTING, 0, nullptr);
+}
+
+// Starts the program detached from every console, as Windows starts a window program from cmd.exe
+// (Wine would otherwise hand it the console's streams), on a cleared screen; the screen's lines once
+// it has ended, without their trailing blanks.
+ConsoleRun runOnConsole(const QStringList& arguments)
+{
+    ConsoleRun run;
+    const HANDLE screen = consoleScreen();
+    CONSOLE_SCREEN_BUFFER_INFO info {};
+    if (screen == INVALID_HANDLE_VALUE || !GetConsoleScreenBufferInfo(screen, &info)) {
+        return run;
+    }
+    DWORD count = 0;
+    FillConsoleOutputCharacterW(screen, L' ', static_cast<DWORD>(info.dwSize.X) * info.dwSize.Y, {0, 0}, &count);
+    SetConsoleCursorPosition(screen, {0, 0});
+
+    QString commandLine = quoted(program());
+    for (const QString& argument : arguments) {
+        commandLine += QLatin1Char(' ') + quoted(argument);
+    }
+    std::wstring command = commandLine.toStdWString();
+    STARTUPINFOW startup {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process {};
+    if (CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, DETACHED_PROCESS, nullptr, nullptr, &startup,
+                       &process)) {
+        if (WaitForSingleObject(process.hProcess, 20000) == WAIT_OBJECT_0) {
+            GetExitCodeProcess(process.hProcess, &run.exitCode);
+        } else {
+            TerminateProcess(process.hProcess, 1);
+        }
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+    }
+
+    GetConsoleScreenBufferInfo(screen, &info);
+    std::wstring line(static_cast<std::size_t>(info.dwSize.X), L' ');
+    for (SHORT y = 0; y <= info.dwCursorPosition.Y; ++y) {
+        DWORD read = 0;
+        ReadConsoleOutputCharacterW(screen, line.data(), info.dwSize.X, {0, y}, &read);
+        run.lines.append(QString::fromWCharArray(line.data(), static_cast<qsizetype>(read)).trimmed());
+    }
+    CloseHandle(screen);
+    while (!run.lines.isEmpty() && run.lines.constLast().isEmpty()) {
+        run.lines.removeLast();
+    }
+    return run;
+}
+
+} // namespace
+
+class CommandLineWindowsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void throughPipes_data() { rows(); }
+    void throughPipes();
+    void onTheStartingConsole_data();
+    void onTheStartingConsole();
+
+private:
+    static void rows();
+};
+
+void CommandLineWindowsTest::initTestCase()
+{
+    QVERIFY2(QFileInfo::exists(program()), qPrintable(program()));
+    // A console of the test's own, which the program started from it finds as its parent's.
+    FreeConsole();
+    QVERIFY(AllocConsole());
+}
+
+void CommandLineWindowsTest::rows()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<bool>("onStderr");
+    QTest::addColumn<QStringList>("firstLines");
+    // LC_ALL for the program: its own words in English, whatever the machine's locale.
+    QTest::addColumn<QByteArray>("locale");
+
+    const QString version = QRegularExpression::escape(QStringLiteral("millcalc " MILLCALC_VERSION));
+    const auto row = [](const char* name, const QStringList& arguments, int exitCode, bool onStderr,
+                        const QStringList& firstLines) {
+        QTest::newRow(name) << arguments << exitCode << onStderr << firstLines << QByteArray("C");
+    };
+    // The usage line names the program as a command is typed, neither folder nor ".exe".
+    row("help", {QStringLiteral("--help")}, 0, false,
+        {kUsage, QStringLiteral("A calculator of cutting data for milling.*")});
+    row("-h", {QStringLiteral("-h")}, 0, false, {kUsage});
+    row("version", {QStringLiteral("--version")}, 0, false, {version});
+    row("-v", {QStringLiteral("-v")}, 0, false, {version});
+    row("help beside a mistake", {QStringLiteral("--bogus"), QStringLiteral("--help")}, 0, false, {kUsage});
+    row("unknown option", {QStringLiteral("--bogus")}, 2, true, {kBogus, kUsage});
+    row("argument", {QStringLiteral("file.txt")}, 2, true,
+        {QStringLiteral("millcalc: Unexpected argument 'file\\.txt'\\."), kUsage});
+    row("Qt option without its value", {QStringLiteral("-style")}, 2, true,
+        {QStringLiteral("millcalc: Unknown option 'style'\\."), kUsage});
+    row("mistake after a Qt option", {QStringLiteral("-style"), QStringLiteral("fusion"), QStringLiteral("--bogus")}, 2,
+        true, {kBogus, kUsage});
+}
+
+void CommandLineWindowsTest::throughPipes()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(bool, onStderr);
+    QFETCH(QStringList, firstLines);
+    QFETCH(QByteArray, locale);
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LC_ALL"), QString::fromLatin1(locale));
+    process.setProcessEnvironment(environment);
+    process.start(program(), arguments);
+    QVERIFY(process.waitForFinished(20000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), exitCode);
+    const QString out = QString::fromLocal8Bit(process.readAllStandardOutput());
+    const QString err = QString::fromLocal8Bit(process.readAllStandardError());
+    QStringList lines = (onStderr ? err : out).split(QRegularExpression(QStringLiteral("\r?\n")));
+    // Qt's warnings from opening the display come first, as they came; Wine has none of the
+    // per-monitor DPI awareness Qt's windows platform asks for, for one.
+    static const QRegularExpression qtWarning(QStringLiteral("^qt\\.[\\w.]+: "));
+    while (onStderr && !lines.isEmpty() && qtWarning.match(lines.constFirst()).hasMatch()) {
+        lines.removeFirst();
+    }
+    QVERIFY2(beginsWith(lines, firstLines), qPrintable(onStderr ? err : out));
+    QVERIFY2((onStderr ? out : err).isEmpty(), qPrintable(onStderr ? out : err));
+}
+
+void CommandLineWindowsTest::onTheStartingConsole_data()
+{
+    rows();
+    // The console takes the text as it is, Cyrillic included, whatever the code page.
+    QTest::newRow("help in Russian") << QStringList {QStringLiteral("--help")} << 0 << false
+                                     << QStringList {QStringLiteral("Использование: millcalc \\[параметры\\]")}
+                                     << QByteArray("ru_RU.UTF-8");
+}
+
+void CommandLineWindowsTest::onTheStartingConsole()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QStringList, firstLines);
+    QFETCH(QByteArray, locale);
+    // The program takes the test's environment, with the row's locale.
+    qputenv("LC_ALL", locale);
+    const ConsoleRun run = runOnConsole(arguments);
+    QCOMPARE(run.exitCode, static_cast<DWORD>(exitCode));
+    QVERIFY2(beginsWith(run.lines, firstLines), qPrintable(run.lines.join(QLatin1Char('\n'))));
+}
+
+QTEST_GUILESS_MAIN(CommandLineWindowsTest)
+#include "command_line_windows_test.moc"
