@@ -1,0 +1,101 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# usage: wine.sh --make-prefix DIR [--x11]
+#        wine.sh [--path DIR]... [--] PROGRAM [ARGS...]
+#
+# Runs a Windows program of the cross-built tree under Wine, as the emulator of its tests. Each run
+# has a prefix of its own: the one made for the whole run (MILLCALC_WINEPREFIX, made with
+# --make-prefix), or else one made for this program alone and removed afterwards. A prefix made here
+# has Wine's Tahoma registered (Wine lists only the fonts of its own Fonts folder), no Mono or Gecko
+# to offer, and, without --x11, the null display driver: Qt's Windows platform runs there with no X
+# server at all. Wine hands no QT_* variable to a Windows program, so Qt is told its platform as
+# WINEQT_QPA_PLATFORM. --path adds a folder to the program's DLL search path (Qt's, MinGW's).
+#
+# The environment is private as in hermetic.sh: an empty HOME (Wine's desktop integration writes
+# there), the C.UTF-8 locale, and no Wine debug output.
+set -euo pipefail
+
+overrides='mscoree,mshtml=;winemenubuilder.exe=d'
+
+# make_prefix DIR DRIVER: a fresh prefix with Tahoma registered and the given display driver.
+make_prefix() {
+    local dir=$1 driver=$2 fonts=/usr/share/wine/fonts font
+    rm -rf "$dir"
+    mkdir -p "$dir"
+    dir=$(cd "$dir" && pwd)
+    WINEPREFIX=$dir WINEDLLOVERRIDES=$overrides wineboot -i
+    for font in tahoma.ttf tahomabd.ttf; do
+        [ -f "$fonts/$font" ] || { echo "wine.sh: $fonts/$font is missing (fonts-wine)" >&2; return 1; }
+        cp "$fonts/$font" "$dir/drive_c/windows/Fonts/"
+    done
+    cat >"$dir/millcalc.reg" <<REG
+REGEDIT4
+
+[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows NT\\CurrentVersion\\Fonts]
+"Tahoma (TrueType)"="tahoma.ttf"
+"Tahoma Bold (TrueType)"="tahomabd.ttf"
+
+[HKEY_CURRENT_USER\\Software\\Wine\\Drivers]
+"Graphics"="$driver"
+REG
+    WINEPREFIX=$dir WINEDLLOVERRIDES=$overrides wine reg import "Z:${dir//\//\\}\\millcalc.reg" 2>/dev/null
+    # Written to disk before any other process of the prefix reads them.
+    WINEPREFIX=$dir wineserver -w
+    touch "$dir/.millcalc-prefix"
+}
+
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/millcalc-wine.XXXXXX")
+prefix=
+own_prefix=false
+cleanup() {
+    if $own_prefix && [ -n "$prefix" ]; then
+        WINEPREFIX=$prefix wineserver -k 2>/dev/null || true
+    fi
+    rm -rf "$scratch"
+}
+trap cleanup EXIT
+mkdir -m 700 "$scratch/home"
+export HOME=$scratch/home LC_ALL=C.UTF-8 WINEDEBUG=-all WINEDLLOVERRIDES=$overrides
+
+if [ "${1:-}" = --make-prefix ]; then
+    driver=null
+    if [ "${3:-}" = --x11 ]; then
+        driver=x11
+    fi
+    make_prefix "$2" "$driver" >&2
+    exit
+fi
+
+winepath=()
+while [ $# -gt 0 ]; do
+    case $1 in
+    --path) winepath+=("Z:${2//\//\\}"); shift ;;
+    --) shift; break ;;
+    *) break ;;
+    esac
+    shift
+done
+if [ $# -eq 0 ]; then
+    echo "usage: wine.sh [--path DIR]... [--] PROGRAM [ARGS...]" >&2
+    exit 2
+fi
+
+if [ -n "${MILLCALC_WINEPREFIX:-}" ]; then
+    prefix=$MILLCALC_WINEPREFIX
+    [ -f "$prefix/.millcalc-prefix" ] || { echo "wine.sh: $prefix was not made by wine.sh --make-prefix" >&2; exit 2; }
+else
+    prefix=$scratch/prefix
+    own_prefix=true
+    make_prefix "$prefix" null >&2
+fi
+export WINEPREFIX=$prefix WINEQT_QPA_PLATFORM=windows
+if [ ${#winepath[@]} -gt 0 ]; then
+    WINEPATH=$(IFS=';' && echo "${winepath[*]}")
+    export WINEPATH
+fi
+if [ "$(grep -c '"Graphics"="null"' "$prefix/user.reg" || true)" != 0 ]; then
+    unset DISPLAY WAYLAND_DISPLAY
+fi
+status=0
+wine "$@" || status=$?
+exit "$status"

@@ -1,0 +1,477 @@
+# SPDX-License-Identifier: MIT
+# shellcheck shell=bash
+# Sourced by ./dev: `./dev windows` cross-builds the program for 64-bit Windows, runs its tests
+# under Wine, packs a portable zip and an installer, installs that in a Wine prefix and starts the
+# installed copy; the Windows stage of `./dev test` does the same.
+#
+# Qt for Windows is built from the source package of the very Qt installed here (its moc, rcc and
+# uic serve the cross build), fetched through a private apt whose deb-src entries come from the
+# machine's own sources, so the machine's apt configuration is left as it is. Qt and googletest are
+# built once into a cache outside the checkout, one folder per key (source version, compiler
+# version, hash of the options and of the toolchain file): built under a temporary name and renamed
+# when complete, so a half-written one is never found.
+
+WINDOWS_TOOLCHAIN=$ROOT/packaging/windows/mingw64.cmake
+WINDOWS_WINE=$ROOT/tests/wine.sh
+WINDOWS_TITLE='Расчет режимов резания'
+WINDOWS_FEEDBACK_TITLE='Обратная связь'
+
+windows_fail() {
+    echo "windows: $*" >&2
+    return 1
+}
+
+windows_cache() { echo "${XDG_CACHE_HOME:-$HOME/.cache}/millcalc/windows"; }
+
+windows_version_of() { dpkg-query -W -f='${Version}' "$1" 2>/dev/null; }
+
+# A version as a folder name: no epoch colon.
+windows_key_part() { tr ':/' '__' <<<"$1"; }
+
+# windows_key NAME VERSION OPTION...: the cache folder's name for these inputs.
+windows_key() {
+    local name=$1 version=$2 hash compiler
+    shift 2
+    compiler=$(windows_version_of gcc-mingw-w64-x86-64-posix)
+    [ -n "$compiler" ] || windows_fail "gcc-mingw-w64-x86-64-posix is not installed" || return
+    hash=$( (printf '%s\n' "$@" && cat "$WINDOWS_TOOLCHAIN") | sha256sum | cut -c1-16)
+    echo "$name-$(windows_key_part "$version")-mingw$(windows_key_part "$compiler")-$hash"
+}
+
+# The feature set of Qt for Windows: what the program and its QtTest suites need, and no more.
+# dynamicgl and directwrite3 must go with OpenGL and Direct2D, or the Windows platform plugin does
+# not build; the wintab headers are not in Debian's source, hence no tablet events.
+windows_qt_options() {
+    local host_cmake
+    host_cmake=$(dirname "$(dpkg -L qt6-base-dev | grep -m1 '/cmake/Qt6/Qt6Config.cmake$')")
+    printf '%s\n' -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON \
+        -DQT_HOST_PATH=/usr "-DQT_HOST_PATH_CMAKE_DIR=$(dirname "$host_cmake")" -DQT_QMAKE_TARGET_MKSPEC=win32-g++ \
+        -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF \
+        -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF -DFEATURE_printsupport=OFF \
+        -DFEATURE_testlib=ON -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF \
+        -DFEATURE_opengl=OFF -DFEATURE_dynamicgl=OFF -DFEATURE_vulkan=OFF \
+        -DFEATURE_direct2d=OFF -DFEATURE_directwrite3=OFF \
+        -DFEATURE_tabletevent=OFF -DFEATURE_zstd=OFF -DFEATURE_icu=OFF -DFEATURE_androiddeployqt=OFF \
+        -DFEATURE_freetype=OFF -DFEATURE_jpeg=OFF \
+        -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF -DFEATURE_system_harfbuzz=OFF \
+        -DFEATURE_system_png=OFF -DFEATURE_system_doubleconversion=OFF -DFEATURE_system_libb2=OFF
+}
+
+windows_gtest_options() {
+    printf '%s\n' -DCMAKE_BUILD_TYPE=Release -DBUILD_GMOCK=ON
+}
+
+# windows_apt ARG...: apt-get with a private source list, state and cache under the Windows cache.
+windows_apt() {
+    local apt
+    apt=$(windows_cache)/apt
+    apt-get -o Dir::Etc::SourceList="$apt/sources.list" -o Dir::Etc::SourceParts="$apt/sources.list.d" \
+        -o Dir::State::Lists="$apt/lists" -o Dir::Cache="$apt/cache" "$@"
+}
+
+# windows_qt_source DIR VERSION: unpacks the source of qt6-base VERSION into DIR.
+windows_qt_source() {
+    local dir=$1 version=$2 apt list parts
+    apt=$(windows_cache)/apt
+    rm -rf "$apt"
+    mkdir -p "$apt/sources.list.d" "$apt/lists/partial" "$apt/cache/archives/partial"
+    : >"$apt/sources.list"
+    eval "$(apt-config shell list Dir::Etc::sourcelist/f parts Dir::Etc::sourceparts/d)"
+    python3 "$ROOT/packaging/windows/deb_src_sources.py" "$list" "$parts" >"$apt/sources.list.d/millcalc.sources"
+    say "reading the source indexes of this machine's apt sources"
+    # A source that has no source index only warns here; whether Qt's is found is asked next.
+    windows_apt -q update || true
+    if ! (cd "$dir" && windows_apt -q source "qt6-base=$version"); then
+        windows_fail "no source of qt6-base $version is found in this machine's apt sources (their deb-src counterparts)"
+        return
+    fi
+}
+
+# windows_qt_build WORK VERSION OPTION...: fetches, configures, builds and installs Qt into WORK/prefix.
+windows_qt_build() {
+    local work=$1 version=$2 source
+    shift 2
+    windows_qt_source "$work" "$version" || { rm -rf "$work"; return 1; }
+    source=$(find "$work" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*' | head -n 1)
+    [ -n "$source" ] || { rm -rf "$work"; windows_fail "apt-get source unpacked no qt6-base folder"; return 1; }
+    cmake -G Ninja -S "$source" -B "$work/build" -DCMAKE_TOOLCHAIN_FILE="$WINDOWS_TOOLCHAIN" \
+        -DCMAKE_INSTALL_PREFIX="$work/prefix" "$@" >"$work/configure.log" ||
+        { tail -n 40 "$work/configure.log"; windows_fail "configuring Qt failed (log: $work/configure.log)"; return 1; }
+    cmake --build "$work/build" -j "$JOBS" || { windows_fail "building Qt failed (tree: $work)"; return 1; }
+    cmake --install "$work/build" >/dev/null
+}
+
+# windows_qt: prints the prefix of Qt for Windows, building it first when the cache has none.
+windows_qt() {
+    local version key final work options
+    version=$(dpkg-query -W -f='${source:Version}' qt6-base-dev)
+    mapfile -t options < <(windows_qt_options)
+    key=$(windows_key qt "$version" "${options[@]}")
+    final=$(windows_cache)/$key
+    if [ -f "$final/.complete" ]; then
+        echo "$final"
+        return
+    fi
+    say "building Qt $version for Windows into $final (once for this key)"
+    mkdir -p "$(windows_cache)"
+    # What an interrupted build of this key left.
+    rm -rf "$final" "$final".tmp.*
+    work=$(mktemp -d "$final.tmp.XXXXXX")
+    windows_qt_build "$work" "$version" "${options[@]}" >&2 || return
+    # Qt's translations are the same files on every platform; the tests find them where Qt looks.
+    mkdir -p "$work/prefix/translations"
+    cp /usr/share/qt6/translations/qtbase_ru.qm "$work/prefix/translations/"
+    printf '%s\n' "qt6-base $version" "${options[@]}" >"$work/prefix/.complete"
+    mv "$work/prefix" "$final"
+    rm -rf "$work"
+    echo "$final"
+}
+
+# windows_gtest: prints the prefix of googletest (with googlemock) for Windows, built when missing.
+windows_gtest() {
+    local version key final work options
+    version=$(windows_version_of googletest)
+    mapfile -t options < <(windows_gtest_options)
+    key=$(windows_key googletest "$version" "${options[@]}")
+    final=$(windows_cache)/$key
+    if [ -f "$final/.complete" ]; then
+        echo "$final"
+        return
+    fi
+    say "building googletest $version for Windows into $final"
+    mkdir -p "$(windows_cache)"
+    rm -rf "$final" "$final".tmp.*
+    work=$(mktemp -d "$final.tmp.XXXXXX")
+    cmake -G Ninja -S /usr/src/googletest -B "$work/build" -DCMAKE_TOOLCHAIN_FILE="$WINDOWS_TOOLCHAIN" \
+        -DCMAKE_INSTALL_PREFIX="$work/prefix" "${options[@]}" >&2
+    cmake --build "$work/build" -j "$JOBS" >/dev/null || { windows_fail "building googletest failed (tree: $work)"; return 1; }
+    cmake --install "$work/build" >/dev/null
+    printf '%s\n' "googletest $version" "${options[@]}" >"$work/prefix/.complete"
+    mv "$work/prefix" "$final"
+    rm -rf "$work"
+    echo "$final"
+}
+
+# The MinGW run-time folders the compiler links from: the C++ and GCC run-times and winpthread.
+windows_runtime_dirs() {
+    local dll
+    for dll in libstdc++-6.dll libwinpthread-1.dll; do
+        dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name="$dll")"
+    done
+}
+
+# Cross-builds the program and its tests (preset windows) against the cached Qt and googletest.
+windows_build() {
+    local qt gtest
+    qt=$(windows_qt)
+    gtest=$(windows_gtest)
+    MILLCALC_WINDOWS_QT=$qt MILLCALC_WINDOWS_GTEST=$gtest configure windows
+    build windows
+}
+
+# Everything started below ends when the stage or the command does: each wineserver by its own
+# prefix, each X server by its id.
+WINDOWS_PREFIXES=()
+WINDOWS_PIDS=()
+windows_cleanup() {
+    local prefix pid
+    for pid in "${WINDOWS_PIDS[@]}"; do
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
+    for prefix in "${WINDOWS_PREFIXES[@]}"; do
+        if [ -d "$prefix" ]; then
+            WINEPREFIX=$prefix wineserver -k 2>/dev/null || true
+        fi
+    done
+}
+
+# windows_prefix NAME [--x11]: a fresh Wine prefix for this run, made by the tests' Wine script;
+# sets WINDOWS_PREFIX.
+windows_prefix() {
+    WINDOWS_PREFIX=$(build_dir windows-wine)/$1
+    shift
+    WINDOWS_PREFIXES+=("$WINDOWS_PREFIX")
+    "$WINDOWS_WINE" --make-prefix "$WINDOWS_PREFIX" "$@"
+}
+
+# The tests of the Windows tree, all in one prefix made for this run.
+windows_tests() {
+    local prefix
+    windows_prefix tests
+    prefix=$WINDOWS_PREFIX
+    say "testing windows under Wine"
+    MILLCALC_WINEPREFIX=$prefix ctest --preset windows --test-dir "$(build_dir windows)" -j "$JOBS"
+    WINEPREFIX=$prefix wineserver -k 2>/dev/null || true
+}
+
+# windows_imports FILE: the DLLs FILE imports, lower-case, one a line.
+windows_imports() {
+    x86_64-w64-mingw32-objdump -p "$1" | sed -n 's/^[[:space:]]*DLL Name: //p' | tr '[:upper:]' '[:lower:]' | tr -d '\r'
+}
+
+# windows_deploy DIR: the program with exactly the DLLs it loads, beside it, stripped.
+windows_deploy() {
+    local dir=$1 qt tree search=() queue=() name file found done_names=" " system=()
+    qt=$(windows_qt)
+    tree=$(build_dir windows)
+    rm -rf "$dir"
+    mkdir -p "$dir/platforms" "$dir/translations"
+    cp "$tree/millcalc.exe" "$dir/"
+    cp "$qt/plugins/platforms/qwindows.dll" "$dir/platforms/"
+    cp "$qt/translations/qtbase_ru.qm" "$dir/translations/"
+    mapfile -t search < <(echo "$qt/bin" && windows_runtime_dirs)
+    # Every import found in Qt's or the compiler's folders ships; the rest must be Windows' own.
+    queue=("$dir/millcalc.exe" "$dir/platforms/qwindows.dll")
+    while [ ${#queue[@]} -gt 0 ]; do
+        file=${queue[0]}
+        queue=("${queue[@]:1}")
+        while read -r name; do
+            [[ $done_names == *" $name "* ]] && continue
+            done_names+="$name "
+            found=$(find "${search[@]}" -maxdepth 1 -iname "$name" -print -quit)
+            if [ -n "$found" ]; then
+                cp "$found" "$dir/$(basename "$found")"
+                queue+=("$dir/$(basename "$found")")
+            else
+                system+=("$name")
+            fi
+        done < <(windows_imports "$file")
+    done
+    printf '%s\n' "${system[@]}" | sort >"$dir.system-imports"
+    find "$dir" \( -name '*.exe' -o -name '*.dll' \) -exec x86_64-w64-mingw32-strip --strip-unneeded {} +
+}
+
+# windows_check_deployment DIR PREFIX: every import the folder does not ship is a DLL of Windows
+# itself (here Wine's, in the prefix's system32), and every DLL it ships is imported by something
+# it ships.
+windows_check_deployment() {
+    local dir=$1 prefix=$2 name missing=() unused=() imported
+    while read -r name; do
+        [[ $name == api-ms-win-* ]] && continue
+        [ -e "$prefix/drive_c/windows/system32/$name" ] || missing+=("$name")
+    done <"$dir.system-imports"
+    [ ${#missing[@]} -eq 0 ] || windows_fail "imports neither shipped nor Windows' own: ${missing[*]}" || return
+    imported=$(find "$dir" \( -name '*.exe' -o -name '*.dll' \) | while read -r name; do windows_imports "$name"; done | sort -u)
+    while read -r name; do
+        grep -qxF "$(tr '[:upper:]' '[:lower:]' <<<"$name")" <<<"$imported" || unused+=("$name")
+    done < <(find "$dir" -maxdepth 1 -name '*.dll' -printf '%f\n')
+    [ ${#unused[@]} -eq 0 ] || windows_fail "DLLs shipped that nothing imports: ${unused[*]}" || return
+    echo "the folder ships $(find "$dir" -maxdepth 1 -name '*.dll' | wc -l) DLLs, each imported; every other import is Windows' own"
+}
+
+windows_version() { sed -n 's/^[[:space:]]*VERSION[[:space:]]\+\([0-9.]\+\).*/\1/p' "$ROOT/CMakeLists.txt" | head -n 1; }
+
+# windows_package DEPLOYED VERSION OUTDIR: the zip and the installer; prints the installer's path.
+windows_package() {
+    local deployed=$1 version=$2 out=$3 name
+    name=millcalc-$version
+    rm -f "$out/$name-win64.zip" "$out/$name-setup.exe"
+    (cd "$(dirname "$deployed")" && zip -qr9 "$out/$name-win64.zip" "$(basename "$deployed")")
+    windows_installer "$deployed" "$version" "$out/$name-setup.exe"
+    echo "$out/$name-setup.exe"
+}
+
+# windows_installer DIR VERSION OUTFILE: the installer of exactly the files of DIR; its
+# uninstaller removes those and no other.
+windows_installer() {
+    local dir=$1 lists sub file icon=()
+    lists=$(mktemp -d "${TMPDIR:-/tmp}/millcalc-nsis.XXXXXX")
+    while read -r sub; do
+        sub=${sub#.}
+        echo "SetOutPath \"\$INSTDIR${sub//\//\\}\""
+        find "$dir$sub" -mindepth 1 -maxdepth 1 -type f | sort | while read -r file; do
+            echo "File \"$file\""
+        done
+    done < <(cd "$dir" && find . -type d | sort) >"$lists/files-install.nsh"
+    {
+        (cd "$dir" && find . -type f | sort) | while read -r file; do
+            file=${file#.}
+            echo "Delete \"\$INSTDIR${file//\//\\}\""
+        done
+        (cd "$dir" && find . -mindepth 1 -type d | sort -r) | while read -r sub; do
+            sub=${sub#.}
+            echo "RMDir \"\$INSTDIR${sub//\//\\}\""
+        done
+    } >"$lists/files-uninstall.nsh"
+    if [ -f "$ROOT/assets/millcalc.ico" ]; then
+        icon=(-DICON="$ROOT/assets/millcalc.ico")
+    fi
+    makensis -V2 -INPUTCHARSET UTF8 -DFILES="$lists" -DVERSION="$2" -DOUTFILE="$3" "${icon[@]}" \
+        "$ROOT/packaging/windows/millcalc.nsi" >&2
+    rm -rf "$lists"
+}
+
+WINDOWS_UNINSTALL_KEY='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
+
+# windows_wine PREFIX ARG...: wine in PREFIX, with a home of its own (Wine's desktop integration
+# would write menu entries there), no Mono or Gecko and no debug output.
+windows_wine() {
+    local home
+    home=$(build_dir windows-wine)/home
+    mkdir -p "$home"
+    HOME=$home WINEPREFIX=$1 WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml=;winemenubuilder.exe=d' wine "${@:2}"
+}
+
+# windows_reg PREFIX ARG...: reg.exe in the prefix, its output with Unix line ends.
+windows_reg() {
+    windows_wine "$1" reg "${@:2}" 2>/dev/null | tr -d '\r'
+}
+
+# windows_reg_value PREFIX KEY NAME: one value's data.
+windows_reg_value() {
+    windows_reg "$1" query "$2" /v "$3" | awk -v name="$3" '$1 == name { $1 = ""; $2 = ""; sub(/^  */, ""); print }'
+}
+
+# windows_check_installed PREFIX VERSION DEPLOYED: one "Apps & features" entry of this version,
+# its values, and exactly the deployed files (and the uninstaller) in Program Files.
+windows_check_installed() {
+    local prefix=$1 version=$2 deployed=$3 key entries dir value name
+    key="$WINDOWS_UNINSTALL_KEY\\millcalc"
+    entries=$(windows_reg "$prefix" query "$WINDOWS_UNINSTALL_KEY" | grep -ci 'millcalc' || true)
+    [ "$entries" = 1 ] || windows_fail "$entries uninstall entries for millcalc instead of one" || return
+    value=$(windows_reg_value "$prefix" "$key" DisplayVersion)
+    [ "$value" = "$version" ] || windows_fail "DisplayVersion is '$value', not $version" || return
+    for name in DisplayName Publisher DisplayIcon EstimatedSize UninstallString QuietUninstallString; do
+        value=$(windows_reg_value "$prefix" "$key" "$name")
+        [ -n "$value" ] || windows_fail "the uninstall entry has no $name" || return
+    done
+    value=$(windows_reg_value "$prefix" "$key" QuietUninstallString)
+    [[ $value == *' /S' ]] || windows_fail "QuietUninstallString '$value' is not silent" || return
+    dir="$prefix/drive_c/Program Files/millcalc"
+    diff -u --label deployed --label installed <( (cd "$deployed" && find . -type f && echo ./uninstall.exe) | sort) \
+        <(cd "$dir" && find . -type f | sort) || windows_fail "the installed files differ from the deployed ones" || return
+    [ -f "$prefix/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/$WINDOWS_TITLE.lnk" ] ||
+        windows_fail "no Start-menu shortcut" || return
+}
+
+# windows_start_xvfb: a private X server; sets DISPLAY.
+windows_start_xvfb() {
+    local fifo display
+    fifo=$(mktemp -u "${TMPDIR:-/tmp}/millcalc-xvfb.XXXXXX")
+    mkfifo "$fifo"
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp -noreset 3>"$fifo" 2>/dev/null &
+    WINDOWS_PIDS+=($!)
+    read -r -t 30 display <"$fifo" || true
+    rm -f "$fifo"
+    [ -n "$display" ] || windows_fail "the private X server did not start" || return
+    export DISPLAY=:$display
+}
+
+# windows_field_text: the focused field's whole text, through the clipboard.
+windows_field_text() {
+    xdotool key ctrl+a ctrl+c
+    # The program answers the clipboard request once it has taken the copy.
+    local text
+    for _ in $(seq 50); do
+        text=$(timeout 5 xclip -o -selection clipboard 2>/dev/null || true)
+        if [ -n "$text" ] && [ "$text" != "$1" ]; then
+            echo "$text"
+            return
+        fi
+        sleep 0.1
+    done
+}
+
+# windows_smoke PREFIX EXE WHAT: the window maps with its title, computes the worked example typed
+# with the keyboard, and opens the feedback box on F1.
+windows_smoke() {
+    local prefix=$1 exe=$2 what=$3 pid window s f
+    windows_wine "$prefix" "$exe" &
+    pid=$!
+    WINDOWS_PIDS+=("$pid")
+    window=$(timeout 60 xdotool search --sync --onlyvisible --name "^$WINDOWS_TITLE\$" | head -n 1)
+    [ -n "$window" ] || windows_fail "the window of the $what did not appear" || return
+    xdotool windowfocus --sync "$window"
+    xdotool type --delay 30 10
+    xdotool key Tab
+    xdotool type --delay 30 4
+    xdotool key Tab
+    xdotool type --delay 30 0.1
+    xdotool key Tab
+    xdotool type --delay 30 100
+    xdotool key Tab
+    s=$(windows_field_text "")
+    xdotool key Tab
+    f=$(windows_field_text "$s")
+    [ "$s" = 3183.098 ] && [ "$f" = 1273.239 ] ||
+        windows_fail "D 10, N 4, Fz 0.1, Vs 100 gave S '$s' and F '$f', not 3183.098 and 1273.239" || return
+    echo "the $what: its window computed S $s and F $f"
+    xdotool key F1
+    timeout 30 xdotool search --sync --onlyvisible --name "^$WINDOWS_FEEDBACK_TITLE\$" >/dev/null ||
+        windows_fail "F1 opened no feedback box" || return
+    echo "the $what: F1 opened the feedback box"
+    WINEPREFIX=$prefix wineserver -k 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+}
+
+# The installer in a prefix of its own, on a private X server: an older version, this one over it,
+# the uninstaller, then this one again, whose copy is started.
+windows_install_checks() {
+    local deployed=$1 version=$2 installer=$3 prefix older
+    windows_start_xvfb
+    windows_prefix install --x11
+    prefix=$WINDOWS_PREFIX
+    windows_check_deployment "$deployed" "$prefix"
+
+    say "installing an older version, then $version over it"
+    older=$(build_dir windows)/older
+    rm -rf "$older"
+    mkdir -p "$older"
+    cp -r "$deployed" "$older/millcalc"
+    echo "a file only the older version has" >"$older/millcalc/older-only.txt"
+    windows_installer "$older/millcalc" 0.9.0 "$older/millcalc-0.9.0-setup.exe"
+    windows_wine "$prefix" "$older/millcalc-0.9.0-setup.exe" /S
+    windows_check_installed "$prefix" 0.9.0 "$older/millcalc"
+    windows_wine "$prefix" "$installer" /S
+    windows_check_installed "$prefix" "$version" "$deployed"
+    echo "$version replaced 0.9.0: one entry, the new files only"
+
+    say "uninstalling silently"
+    windows_wine "$prefix" "C:\\Program Files\\millcalc\\uninstall.exe" /S
+    WINEPREFIX=$prefix wineserver -w
+    [ ! -e "$prefix/drive_c/Program Files/millcalc" ] || windows_fail "the uninstaller left the program's folder" || return
+    [ "$(windows_reg "$prefix" query "$WINDOWS_UNINSTALL_KEY" | grep -ci millcalc || true)" = 0 ] ||
+        windows_fail "the uninstaller left its entry" || return
+    echo "the uninstaller removed the folder and the entry"
+
+    say "installing again and starting the installed copy"
+    windows_wine "$prefix" "$installer" /S
+    windows_check_installed "$prefix" "$version" "$deployed"
+    windows_smoke "$prefix" 'C:\Program Files\millcalc\millcalc.exe' "installed copy"
+
+    say "the portable zip, unpacked elsewhere"
+    local unpacked
+    unpacked="$prefix/drive_c/users/Public/portable copy"
+    mkdir -p "$unpacked"
+    python3 -m zipfile -e "$(dirname "$installer")/millcalc-$version-win64.zip" "$unpacked"
+    windows_smoke "$prefix" "C:\\users\\Public\\portable copy\\millcalc-$version\\millcalc.exe" "portable copy"
+}
+
+# The whole Windows run; prints the installer's path last.
+windows_all() {
+    trap windows_cleanup EXIT
+    local version deployed out installer
+    version=$(windows_version)
+    windows_build
+    windows_tests
+    say "deploying"
+    out=$(build_dir windows)/package
+    deployed=$out/millcalc-$version
+    mkdir -p "$out"
+    windows_deploy "$deployed"
+    find "$deployed" \( -name '*.exe' -o -name '*.dll' \) -exec "$ROOT/packaging/windows/check-pe-flags.sh" {} +
+    installer=$(windows_package "$deployed" "$version" "$out")
+    windows_install_checks "$deployed" "$version" "$installer"
+    du -h "$out/millcalc-$version-win64.zip" "$installer" >&2
+    windows_cleanup
+    trap - EXIT
+    echo "$installer"
+}
+
+windows_stage() { windows_all; }
+
+cmd_windows() {
+    install_all_deps
+    windows_all
+}
