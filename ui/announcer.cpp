@@ -4,6 +4,7 @@
 #include "ui/field_view.h"
 #include "ui/texts.h"
 
+#include <QAccessible>
 #include <QLineEdit>
 #include <QStringList>
 
@@ -70,10 +71,17 @@ void Announcer::announce()
     if (values.isEmpty()) {
         return;
     }
-    setAccessibleName(announcement(values));
+    const QString sentence = announcement(values);
+    setAccessibleName(sentence);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    QAccessibleAnnouncementEvent notice(this, sentence);
+    QAccessible::updateAccessibility(&notice);
+#else
     // Appearing is what a screen reader speaks; a notice already up must appear again.
     hide();
     show();
+#endif
+    emit announced(sentence);
 }
 
 } // namespace millcalc::ui

@@ -2,10 +2,11 @@
 // Tells a screen reader the values a key release derived in the other fields, without taking the
 // focus from the field being typed in.
 //
-// Qt 6.4 has no announcement event, its line edits cannot be marked as live regions, and Orca
-// speaks no change of a field other than the focused one. What it does speak from anywhere is a
-// notification that appears: the announcer is an empty, zero-sized notification widget that is
-// shown, named after the new values, once they have settled.
+// The announcer is an empty, zero-sized notification widget, named after what it last announced.
+// Once the new values have settled it sends Qt's announcement event where Qt has one (6.8 on).
+// Older Qt has none, its line edits cannot be marked as live regions, and Orca speaks no change of
+// a field other than the focused one; what it does speak from anywhere is a notification that
+// appears, so there the announcer is shown.
 #pragma once
 
 #include "core/form.h"
@@ -35,6 +36,10 @@ public:
     // Announces at once what is waiting to settle, as the moment passing would: the window's tests
     // do not wait for it.
     void settleNow();
+
+signals:
+    // Each announcement as it is made, for the window's tests to count.
+    void announced(const QString& sentence);
 
 private:
     void announce();

@@ -211,17 +211,25 @@ ANNOUNCED = "Обороты шпинделя 3183.098 об/мин, Подача 
 def announced_text(line):
     """The text of a notification utterance, or of the text that follows a bare "notification".
     Orca 43 speaks the role and the text as one ("notification TEXT."); Orca 48 (Debian 13) speaks
-    the role alone, then the text, without the period."""
+    the role alone, then the text, without the period. Qt's announcement event (Qt 6.8) is spoken
+    as its text alone."""
     return line.removeprefix("notification ").removesuffix(".")
 
 
+# An utterance of derived values: "caption value unit", one or more, joined by commas.
+VALUE = r"(?:Скорость резания|Обороты шпинделя|Подача на зуб|Подача минутная) [0-9.E+-]+ (?:м/мин|об/мин|мм|мм/мин)"
+VALUES = re.compile(rf"{VALUE}(?:, {VALUE})*")
+
+
 def notifications(spoken):
-    """The texts of the notifications Orca spoke, in order."""
+    """The texts of the announcements Orca spoke, in order: each notification, and each utterance
+    of derived values alone."""
     texts = []
-    for line, following in zip(spoken, spoken[1:] + [""]):
+    lines = iter(spoken)
+    for line in lines:
         if line == "notification":
-            texts.append(announced_text(following))
-        elif line.startswith("notification "):
+            texts.append(announced_text(next(lines, "")))
+        elif line.startswith("notification ") or VALUES.fullmatch(announced_text(line)):
             texts.append(announced_text(line))
     return texts
 

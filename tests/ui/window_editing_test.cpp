@@ -37,6 +37,27 @@ QString description(QWidget* widget)
     return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Description);
 }
 
+// The announcements a screen reader is given, and how: Qt 6.8 and later send their announcement
+// event and never show the announcer; before, the announcer appears once for each.
+class Announcements
+{
+public:
+    explicit Announcements(ui::Announcer* announcer)
+        : m_made(announcer, &ui::Announcer::announced)
+        , m_shows(QEvent::Show, {announcer})
+    {
+    }
+
+    int count() const { return static_cast<int>(m_made.size()); }
+    QString last() const { return m_made.isEmpty() ? QString() : m_made.last().at(0).toString(); }
+    int expectedShows() const { return QT_VERSION >= QT_VERSION_CHECK(6, 8, 0) ? 0 : count(); }
+    int shows() const { return m_shows.count; }
+
+private:
+    QSignalSpy m_made;
+    support::EventCounter m_shows;
+};
+
 // Paints now whatever of the window waits to be painted: a widget's repaint paints every widget of
 // its window that is due with it, so what is still unpainted after this was never due.
 void paintPending(QWidget* widget)
@@ -667,42 +688,42 @@ void WindowEditingTest::derivedValuesAreAnnouncedOnceSettled()
 {
     auto* announcer = m_window->findChild<ui::Announcer*>();
     QVERIFY(announcer != nullptr);
-    const support::EventCounter shows(QEvent::Show, {announcer});
-    const int& appeared = shows.count;
+    const Announcements said(announcer);
 
     type(edit("strD"), QStringLiteral("10"));
     type(edit("strN"), QStringLiteral("4"));
     type(edit("strFz"), QStringLiteral("0.1"));
     type(edit("strVs"), QStringLiteral("100"));
     announcer->settleNow();
-    QCOMPARE(appeared, 1);
-    QCOMPARE(announcer->accessibleName(),
-             QStringLiteral("Обороты шпинделя 3183.098 об/мин, Подача минутная 1273.239 мм/мин"));
+    QCOMPARE(said.count(), 1);
+    QCOMPARE(said.last(), QStringLiteral("Обороты шпинделя 3183.098 об/мин, Подача минутная 1273.239 мм/мин"));
+    QCOMPARE(announcer->accessibleName(), said.last());
     QCOMPARE(announcer->size(), QSize(0, 0));
     QCOMPARE(QAccessible::queryAccessibleInterface(announcer)->role(), QAccessible::Notification);
 
-    // The notice is still up: it must appear again to be heard. A field typed in before the values
+    // A notice still up must appear again to be heard. A field typed in before the values
     // settled says what the user typed, not what was derived there.
     type(edit("strVs"), QStringLiteral("5"));
     edit("strS")->selectAll();
     type(edit("strS"), QStringLiteral("1000"));
     announcer->settleNow();
-    QCOMPARE(appeared, 2);
-    QCOMPARE(announcer->accessibleName(), QStringLiteral("Скорость резания 31.415 м/мин, Подача минутная 400 мм/мин"));
+    QCOMPARE(said.count(), 2);
+    QCOMPARE(said.last(), QStringLiteral("Скорость резания 31.415 м/мин, Подача минутная 400 мм/мин"));
 
     // Changed and changed back before they settled: nothing new to say.
     type(edit("strS"), QStringLiteral("0"));
     QCOMPARE(edit("strVs")->text(), QStringLiteral("314.159"));
     QTest::keyClick(edit("strS"), Qt::Key_Backspace);
     announcer->settleNow();
-    QCOMPARE(appeared, 2);
+    QCOMPARE(said.count(), 2);
 
     type(edit("strS"), QStringLiteral("0"));
     QTest::keyClick(edit("strS"), Qt::Key_Backspace);
     type(edit("strFz"), QStringLiteral("5"));
     announcer->settleNow();
-    QCOMPARE(appeared, 3);
-    QCOMPARE(announcer->accessibleName(), QStringLiteral("Подача минутная 600 мм/мин"));
+    QCOMPARE(said.count(), 3);
+    QCOMPARE(said.last(), QStringLiteral("Подача минутная 600 мм/мин"));
+    QCOMPARE(said.shows(), said.expectedShows());
 }
 
 void WindowEditingTest::emptiedResultsAreNotAnnounced_data()
@@ -727,7 +748,7 @@ void WindowEditingTest::emptiedResultsAreNotAnnounced()
     auto* announcer = m_window->findChild<ui::Announcer*>();
     jobTyped();
     announcer->settleNow();
-    const support::EventCounter shows(QEvent::Show, {announcer});
+    const Announcements said(announcer);
 
     QLineEdit* input = edit(cleared.toLatin1().constData());
     input->setFocus();
@@ -735,12 +756,13 @@ void WindowEditingTest::emptiedResultsAreNotAnnounced()
     QTest::keyClick(input, Qt::Key_Delete);
     QCOMPARE(edit("strF")->text(), QString());
     announcer->settleNow();
-    QCOMPARE(shows.count, 0);
+    QCOMPARE(said.count(), 0);
 
     type(input, retyped);
     announcer->settleNow();
-    QCOMPARE(shows.count, 1);
-    QCOMPARE(announcer->accessibleName(), announced);
+    QCOMPARE(said.count(), 1);
+    QCOMPARE(said.last(), announced);
+    QCOMPARE(said.shows(), said.expectedShows());
 }
 
 // A typist's keys come faster than the values settle: typing 100, with the event loop running
@@ -750,16 +772,17 @@ void WindowEditingTest::typingIsAnnouncedOnceSettled()
     auto* announcer = m_window->findChild<ui::Announcer*>();
     type(edit("strD"), QStringLiteral("10"));
     announcer->settleNow();
-    const support::EventCounter shows(QEvent::Show, {announcer});
+    const Announcements said(announcer);
     edit("strVs")->setFocus();
     for (const Qt::Key key : {Qt::Key_1, Qt::Key_0, Qt::Key_0}) {
         QTest::keyClick(edit("strVs"), key);
         QCoreApplication::processEvents();
     }
-    QCOMPARE(shows.count, 0);
+    QCOMPARE(said.count(), 0);
     announcer->settleNow();
-    QCOMPARE(shows.count, 1);
-    QCOMPARE(announcer->accessibleName(), QStringLiteral("Обороты шпинделя 3183.098 об/мин"));
+    QCOMPARE(said.count(), 1);
+    QCOMPARE(said.last(), QStringLiteral("Обороты шпинделя 3183.098 об/мин"));
+    QCOMPARE(said.shows(), said.expectedShows());
 }
 
 // Every edit refreshes every indicator; one that keeps its picture is not repainted, one that
