@@ -20,18 +20,6 @@ namespace millcalc::ui {
 
 namespace {
 
-// The width QLineEdit leaves its text: the contents less the text margins and its own margin of
-// two pixels on either side.
-int textRoom(const QLineEdit& edit)
-{
-    constexpr int kLineEditMargin = 2;
-    QStyleOptionFrame option;
-    option.initFrom(&edit);
-    option.lineWidth = edit.hasFrame() ? edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &edit) : 0;
-    const QRect contents = edit.style()->subElementRect(QStyle::SE_LineEditContents, &option, &edit);
-    return contents.marginsRemoved(edit.textMargins()).width() - 2 * kLineEditMargin;
-}
-
 // As QLineEdit decides whether to scroll: the text and the caret's pixel within the room.
 bool fitsField(const QFont& font, const QString& text, int room)
 {
@@ -183,22 +171,27 @@ void QuantityEdit::apply()
 // largest smaller size (a quarter point at a time) that fits, and back in the inherited font once
 // the text fits again. A text that would not fit even at the smallest size, such as a long paste,
 // stays in the inherited font and scrolls as usual.
+// The width QLineEdit leaves its text: the contents, as it lays them out for its style, less the
+// text margins and its own margin of two pixels on either side.
+int QuantityEdit::textRoom() const
+{
+    constexpr int kLineEditMargin = 2;
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    const QRect contents = style()->subElementRect(QStyle::SE_LineEditContents, &option, this);
+    return contents.marginsRemoved(textMargins()).width() - 2 * kLineEditMargin;
+}
+
 void QuantityEdit::fitText()
 {
     const QString shown = text();
     const QFont inherited = parentWidget()->font();
-    const int room = textRoom(*this);
+    const int room = textRoom();
     std::optional<qreal> fitted;
     // Every character takes at least a pixel: a longer text fits at no size, and is not measured.
     if (shown.size() <= room && !fitsField(inherited, shown, room)) {
-        QFont smaller = inherited;
-        for (qreal size = inherited.pointSizeF() - kFontStep; size >= kSmallestPointSize; size -= kFontStep) {
-            smaller.setPointSizeF(size);
-            if (fitsField(smaller, shown, room)) {
-                fitted = size;
-                break;
-            }
-        }
+        fitted = largestFittingSize(inherited, inherited.pointSizeF() - kFontStep,
+                                    [&](const QFont& smaller) { return fitsField(smaller, shown, room); });
     }
 
     const bool shrunk = testAttribute(Qt::WA_SetFont);

@@ -51,6 +51,7 @@ private:
     void userEdited();
     void apply();
     void fitText();
+    int textRoom() const;
 
     Field m_field;
     // A key was pressed in the field, and its release is still to come here.

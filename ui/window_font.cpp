@@ -54,15 +54,24 @@ bool fits(const QFont& font, const FittedText& text)
         ink.right() < text.box.width() && metrics.height() <= text.box.height();
 }
 
+std::optional<qreal> largestFittingSize(QFont font, qreal largest, const std::function<bool(const QFont&)>& fits)
+{
+    for (qreal size = largest; size >= kSmallestPointSize; size -= kFontStep) {
+        font.setPointSizeF(size);
+        if (fits(font)) {
+            return size;
+        }
+    }
+    return std::nullopt;
+}
+
 QFont fittedFont(const QString& family, qreal wantedPointSize, const QList<FittedText>& texts)
 {
     QFont font(family);
-    for (qreal size = wantedPointSize; size >= kSmallestPointSize; size -= kFontStep) {
-        font.setPointSizeF(size);
-        if (std::all_of(texts.begin(), texts.end(), [&](const FittedText& t) { return fits(font, t); })) {
-            return font;
-        }
-    }
+    const auto everyTextFits = [&](const QFont& sized) {
+        return std::all_of(texts.begin(), texts.end(), [&](const FittedText& t) { return fits(sized, t); });
+    };
+    font.setPointSizeF(largestFittingSize(font, wantedPointSize, everyTextFits).value_or(kSmallestPointSize));
     return font;
 }
 

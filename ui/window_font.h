@@ -7,6 +7,9 @@
 #include <QSize>
 #include <QString>
 
+#include <functional>
+#include <optional>
+
 namespace millcalc::ui {
 
 inline constexpr qreal kWindowPointSize = 8.25;
@@ -29,10 +32,16 @@ QString windowFontFamily();
 // The window's family at the size the layout was drawn for, before any fitting.
 QFont windowFont();
 
+// The one walk down the sizes: from the largest, a quarter point smaller at a time down to
+// kSmallestPointSize, the first size at which the font fits by the rule given; none if none does.
+std::optional<qreal> largestFittingSize(QFont font, qreal largest, const std::function<bool(const QFont&)>& fits);
+
 // The font at the wanted size, or a quarter point smaller at a time until every text fits its box
-// (a wider fallback font keeps the layout and gives up size instead).
+// (a wider fallback font keeps the layout and gives up size instead); the smallest size when none
+// fits.
 QFont fittedFont(const QString& family, qreal wantedPointSize, const QList<FittedText>& texts);
 
+// Whether a text fits its box in the font, as fittedFont asks it; the window's tests ask it too.
 bool fits(const QFont& font, const FittedText& text);
 
 } // namespace millcalc::ui

@@ -33,6 +33,7 @@ private slots:
     void fontIsTahomaWhereInstalled();
     void everyCaptionFits();
     void widerFallbackFontIsShrunkToFit();
+    void textThatFitsNowhereGetsTheSmallestSize();
     void windowFitsItsFontWhenShown();
     void textFields();
     void onlyTextFieldsTakeFocus();
@@ -238,6 +239,14 @@ void WindowLayoutTest::widerFallbackFontIsShrunkToFit()
     for (const ui::FittedText& text : texts) {
         QVERIFY2(ui::fits(fitted, text), qPrintable(text.text));
     }
+}
+
+// A box no size fits: the smallest size, not the one wanted.
+void WindowLayoutTest::textThatFitsNowhereGetsTheSmallestSize()
+{
+    const QFont font = ui::fittedFont(m_window->font().family(), ui::kWindowPointSize,
+                                      {{QStringLiteral("Диаметр фрезы"), QSize(4, 4)}});
+    QCOMPARE(font.pointSizeF(), ui::kSmallestPointSize);
 }
 
 // The fitting waits until the window is shown, in whatever family it has then, as where Tahoma is
