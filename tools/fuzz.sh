@@ -5,8 +5,16 @@
 # target briefly, so that a regression fails CI.
 
 FUZZ_TARGETS=(sanitiser_fuzzer read_format_fuzzer model_fuzzer)
-# Inputs beyond this are exercised by the committed corpus; fuzzing longer ones only slows it.
-FUZZ_MAX_LEN=4096
+# The longest input each target is fuzzed with; longer ones (the 100,000-character paste) are in the
+# committed corpus, which the test stage replays in full. The model's sessions reach every edge they
+# reach at 4 KB from 128 bytes up, and gain few features beyond 1 KB, while a run at 4 KB executes
+# half as many of them (HACKING.md has the figures).
+fuzz_max_len() {
+    case $1 in
+    model_fuzzer) echo 1024 ;;
+    *) echo 4096 ;;
+    esac
+}
 
 fuzz_build() {
     configure fuzz
@@ -23,7 +31,7 @@ fuzz_run() {
     rm -rf "$dir"
     mkdir -p "$dir/corpus" "$dir/crashes"
     UBSAN_OPTIONS=print_stacktrace=1 "$(build_dir fuzz)/fuzz/$target" \
-        -max_total_time="$seconds" -max_len=$FUZZ_MAX_LEN -timeout=10 -print_final_stats=1 \
+        -max_total_time="$seconds" -max_len="$(fuzz_max_len "$target")" -timeout=10 -print_final_stats=1 \
         -artifact_prefix="$dir/crashes/" "$dir/corpus" "$ROOT/fuzz/corpus/$target" >"$dir/log" 2>&1
 }
 
