@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <QtTest>
 
+#include <string>
 #include <windows.h>
 
 namespace {

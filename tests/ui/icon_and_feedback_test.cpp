@@ -56,6 +56,8 @@ struct SeenBox
     Qt::WindowModality modality = Qt::NonModal;
     QWidget* parent = nullptr;
     const QWindow* transientParent = nullptr;
+    // The window style Windows gave the box (GWL_STYLE); 0 elsewhere.
+    qint64 nativeStyle = 0;
 };
 
 void clickOk(QMessageBox* box)
@@ -78,6 +80,9 @@ SeenBox whileBoxIsUp(const std::function<void()>& open, const std::function<void
                 box->windowModality(),
                 box->parentWidget(),
                 box->windowHandle() != nullptr ? box->windowHandle()->transientParent() : nullptr};
+#ifdef Q_OS_WIN
+        seen.nativeStyle = GetWindowLongPtrW(reinterpret_cast<HWND>(box->winId()), GWL_STYLE);
+#endif
         close(box);
     });
     return seen;
@@ -227,6 +232,11 @@ void IconAndFeedbackTest::feedbackBoxOnClick()
     QCOMPARE(box.parent, m_window.get());
     // So that the window system places the box over the window (Wayland compositors too).
     QCOMPARE(box.transientParent, m_window->windowHandle());
+#ifdef Q_OS_WIN
+    // A title with the window menu and its close box; no minimise or maximise box, no sizing border.
+    QCOMPARE(box.nativeStyle & (WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME),
+             qint64 {WS_CAPTION | WS_SYSMENU});
+#endif
     QCOMPARE(QApplication::activeModalWidget(), nullptr);
 }
 
