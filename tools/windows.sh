@@ -38,9 +38,11 @@ windows_key() {
     echo "$name-$(windows_key_part "$version")-mingw$(windows_key_part "$compiler")-$hash"
 }
 
-# The feature set of Qt for Windows: what the program and its QtTest suites need, and no more.
-# dynamicgl and directwrite3 must go with OpenGL and Direct2D, or the Windows platform plugin does
-# not build; the wintab headers are not in Debian's source, hence no tablet events.
+# windows_qt_options VERSION: the feature set of Qt VERSION for Windows: what the program and its
+# QtTest suites need, and no more. dynamicgl must go with OpenGL, or the Windows platform plugin
+# does not build; the wintab headers are not in Debian's source, hence no tablet events. Qt 6.4's
+# plugin builds only without Direct2D and DirectWrite 3; Qt 6.8's font database (DirectWrite,
+# its default) only with Direct2D.
 windows_qt_options() {
     local host_cmake
     host_cmake=$(dirname "$(dpkg -L qt6-base-dev | grep -m1 '/cmake/Qt6/Qt6Config.cmake$')")
@@ -49,9 +51,13 @@ windows_qt_options() {
         -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF \
         -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF -DFEATURE_printsupport=OFF \
         -DFEATURE_testlib=ON -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF \
-        -DFEATURE_opengl=OFF -DFEATURE_dynamicgl=OFF -DFEATURE_vulkan=OFF \
-        -DFEATURE_direct2d=OFF -DFEATURE_directwrite3=OFF \
-        -DFEATURE_tabletevent=OFF -DFEATURE_zstd=OFF -DFEATURE_icu=OFF -DFEATURE_androiddeployqt=OFF \
+        -DFEATURE_opengl=OFF -DFEATURE_dynamicgl=OFF -DFEATURE_vulkan=OFF
+    if dpkg --compare-versions "$1" ge 6.8; then
+        printf '%s\n' -DFEATURE_direct2d=ON
+    else
+        printf '%s\n' -DFEATURE_direct2d=OFF -DFEATURE_directwrite3=OFF
+    fi
+    printf '%s\n' -DFEATURE_tabletevent=OFF -DFEATURE_zstd=OFF -DFEATURE_icu=OFF -DFEATURE_androiddeployqt=OFF \
         -DFEATURE_freetype=OFF -DFEATURE_jpeg=OFF \
         -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF -DFEATURE_system_harfbuzz=OFF \
         -DFEATURE_system_png=OFF -DFEATURE_system_doubleconversion=OFF -DFEATURE_system_libb2=OFF
@@ -105,7 +111,7 @@ windows_qt_build() {
 windows_qt() {
     local version key final work options
     version=$(dpkg-query -W -f='${source:Version}' qt6-base-dev)
-    mapfile -t options < <(windows_qt_options)
+    mapfile -t options < <(windows_qt_options "$version")
     key=$(windows_key qt "$version" "${options[@]}")
     final=$(windows_cache)/$key
     if [ -f "$final/.complete" ]; then
