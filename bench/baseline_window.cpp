@@ -34,7 +34,10 @@
 #include <cstdio>
 #include <cstring>
 #include <vector>
+
+#if QT_CONFIG(xcb)
 #include <xcb/xcb.h>
+#endif
 
 namespace {
 
@@ -124,9 +127,11 @@ void startIconTimer(QWidget* window)
     QObject::connect(timer, &QTimer::timeout, window, [window, frames = iconFrames(), next = 0]() mutable {
         window->setWindowIcon(QIcon(QPixmap::fromImage(frames[next])));
         next = (next + 1) % 24;
+#if QT_CONFIG(xcb)
         if (auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>()) {
             xcb_flush(x11->connection());
         }
+#endif
     });
     timer->start();
 }

@@ -17,6 +17,7 @@ ICON_TIMER = "Qt icon timer"
 MILLCALC = "millcalc"
 DESKTOP = "desktop:"
 WAYLAND = "wayland:"
+WINDOWS = "windows:"
 FRAME_COUNT = 24
 
 # (metric, column heading, digits)
@@ -90,7 +91,7 @@ def cell(values, base, digits):
 
 def whole_program_table(figures, order):
     names = [BASELINE] + [name for name in order
-                          if name != BASELINE and not name.startswith(DESKTOP) and not name.startswith(WAYLAND)]
+                          if name != BASELINE and not name.startswith((DESKTOP, WAYLAND, WINDOWS))]
     base = {metric: statistics.median(figures[BASELINE][metric]) if figures[BASELINE][metric] else 0
             for metric, _, _ in COLUMNS}
     lines = ["| program | " + " | ".join(heading for _, heading, _ in COLUMNS) + " |",
@@ -134,6 +135,25 @@ def wayland_table(figures):
         return []
     return ["| idle under weston | " + " | ".join(heading for _, heading, _ in WAYLAND_COLUMNS) + " |",
             "|---" * (len(WAYLAND_COLUMNS) + 1) + "|"] + lines
+
+
+WINDOWS_COLUMNS = COLUMNS[:3]
+WINDOWS_PROGRAMS = [("bare window", "bare Qt window, Windows build"), (MILLCALC, "millcalc, Windows build")]
+
+
+def windows_table(figures):
+    """The Windows builds under Wine, the calculator against the bare window built the same way."""
+    base_name = WINDOWS + WINDOWS_PROGRAMS[0][0]
+    if not figures.get(base_name):
+        return []
+    base = {metric: statistics.median(figures[base_name][metric]) if figures[base_name][metric] else 0
+            for metric, _, _ in WINDOWS_COLUMNS}
+    lines = ["| program | " + " | ".join(heading for _, heading, _ in WINDOWS_COLUMNS) + " |",
+             "|---" * (len(WINDOWS_COLUMNS) + 1) + "|"]
+    for name, label in WINDOWS_PROGRAMS:
+        row = [cell(figures[WINDOWS + name][metric], base[metric], digits) for metric, _, digits in WINDOWS_COLUMNS]
+        lines.append(f"| {label} | " + " | ".join(row) + " |")
+    return lines
 
 
 def median_of(figures, name, metric):
@@ -321,6 +341,15 @@ def main():
                   "context switches (the times a thread went to sleep and was woken) of all the threads of the "
                   "program, of weston and, through XWayland, of the X server weston started for it "
                   "(`bench/wayland_idle.py`); natively there is no XWayland (—)."]
+    windows = windows_table(figures)
+    if windows:
+        lines += ["", "The Windows build under Wine:", ""] + windows
+        lines += ["",
+                  "- both cross-built with MinGW-w64 against the same Qt for Windows (`./dev windows`), started "
+                  "from one folder with the DLLs the calculator ships, by `wine` in a Wine prefix of their own on "
+                  "the first Xvfb, its wineserver kept running; in turn, "
+                  f"{args.runs} round{'' if args.runs == 1 else 's'}, measured as above (the program's own process, "
+                  "not the wineserver or Wine's desktop process)."]
     targets = targets_table(figures, core)
     if targets:
         lines += ["", "Targets:", ""] + targets

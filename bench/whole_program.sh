@@ -4,7 +4,7 @@
 # desktop calculators are installed, side by side under one private Xvfb at 96 dpi.
 #
 #   whole_program.sh --xprobe PATH --baseline PATH --out DIR [--millcalc PATH] [--core-json FILE]...
-#                    [--results FILE] [--quick | --smoke]
+#                    [--results FILE] [--quick | --smoke] [--windows DIR --wine-prefix PREFIX]
 #
 # Each round starts every program alone (order rotated from round to round) to time it to its
 # mapped window and its first frame, read its peak RSS and, for the two windows with the
@@ -15,13 +15,15 @@
 # window manager and the panel spend over the same interval. Last, under weston's headless backend
 # (tests/weston.sh), the bare window and the calculator sit idle alone in turn, natively and through
 # weston's XWayland, and bench/wayland_idle.py counts the CPU time and wake-ups of the program, the
-# compositor and XWayland. Raw figures go to DIR/raw.tsv, the table to stdout and to --results
+# compositor and XWayland. With --windows, the Windows builds of the calculator and of the bare
+# window (millcalc.exe and millcalc_baseline.exe in DIR) are started under Wine in PREFIX, made with
+# tests/wine.sh --make-prefix PREFIX --x11, and timed to their mapped windows on the first Xvfb. Raw figures go to DIR/raw.tsv, the table to stdout and to --results
 # (default DIR/results.md).
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 weston_sh=$here/../tests/weston.sh
-xprobe='' baseline='' millcalc='' out='' results=''
+xprobe='' baseline='' millcalc='' out='' results='' windows='' wine_prefix=''
 core_json=()
 runs=15 desktop_runs=5 idle_seconds=10 keys=20 rss_settle_ms=1000 idle_settle_ms=2000 wayland_settle_ms=3000
 while [ $# -gt 0 ]; do
@@ -32,6 +34,8 @@ while [ $# -gt 0 ]; do
     --out) out=$2; shift ;;
     --core-json) core_json+=("$2"); shift ;;
     --results) results=$2; shift ;;
+    --windows) windows=$2; shift ;;
+    --wine-prefix) wine_prefix=$2; shift ;;
     --quick) runs=3 desktop_runs=2 keys=10 ;;
     # Only proves that every part still runs: one short round.
     --smoke) runs=1 desktop_runs=1 idle_seconds=1 keys=3 rss_settle_ms=200 idle_settle_ms=200 wayland_settle_ms=1000 ;;
@@ -159,6 +163,27 @@ for run in $(seq "$runs"); do
         "${idle_args[@]}"
     sed "s/^/$run\t/" "$step" >>"$raw"
 done
+
+# The Windows builds under Wine, on the same server; the wineserver stays up for the whole part,
+# so that no start pays for starting it.
+if [ -n "$windows" ]; then
+    wine=(env WINEPREFIX="$wine_prefix" WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml=;winemenubuilder.exe=d' wine)
+    WINEPREFIX=$wine_prefix wineserver -p
+    builds=("bare window|$windows/millcalc_baseline.exe" "millcalc|$windows/millcalc.exe")
+    for entry in "${builds[@]}"; do
+        IFS='|' read -r name exe <<<"$entry"
+        measure "$name (Windows)" "$xprobe" start --settle-ms 0 -- "${wine[@]}" "$exe"
+    done
+    for run in $(seq "$runs"); do
+        echo "Windows round $run of $runs" >&2
+        for i in 0 1; do
+            IFS='|' read -r name exe <<<"${builds[$(((i + run) % 2))]}"
+            measure "$name (Windows)" "$xprobe" start --settle-ms "$rss_settle_ms" -- "${wine[@]}" "$exe"
+            sed "s/^/$run\twindows:$name\t/" "$step" >>"$raw"
+        done
+    done
+    WINEPREFIX=$wine_prefix wineserver -k
+fi
 
 # What the desktop pays: the window alone on a server with a window manager and a panel, whose
 # taskbar shows its icon. The programs' own figures there are kept apart from the ones above.
