@@ -9,11 +9,15 @@
 // own text again, as the sanitiser writes it back), strS and strF (both a copy of strVs), so strS
 // shows a new value after every key that changes strVs.
 //
-// With --icon-timer it also changes its window icon every 20 ms the plain Qt way, converting a
+// With --print-icon it only prints the animated icon's frame count and interval, for the report.
+//
+// With --icon-timer it also changes its window icon as often as the calculator's animation does
+// (icon_settings.h), the plain Qt way, converting a
 // QImage frame to a QIcon each tick and flushing the X connection so the change really goes out:
 // the cost the calculator's animated icon is measured against.
 #include "ui/feedback_settings.h"
 #include "ui/font_settings.h"
+#include "ui/icon_settings.h"
 #include "ui/layout.h"
 #include "ui/look.h"
 #include "ui/texts.h"
@@ -104,12 +108,12 @@ private:
     QLineEdit* m_f;
 };
 
-// Twenty-four 16 x 16 frames of a dot that walks round the edge, drawn here so that the baseline
-// needs no file.
+// As many 16 x 16 frames as the calculator's icon has, a dot walking across a grid six dots wide,
+// drawn here so that the baseline needs no file.
 std::vector<QImage> iconFrames()
 {
     std::vector<QImage> frames;
-    for (int i = 0; i < 24; ++i) {
+    for (int i = 0; i < millcalc::ui::kIconFrameCount; ++i) {
         QImage frame(16, 16, QImage::Format_ARGB32);
         frame.fill(Qt::transparent);
         QPainter painter(&frame);
@@ -123,10 +127,10 @@ std::vector<QImage> iconFrames()
 void startIconTimer(QWidget* window)
 {
     auto* timer = new QTimer(window);
-    timer->setInterval(20);
+    timer->setInterval(millcalc::ui::kIconIntervalMs);
     QObject::connect(timer, &QTimer::timeout, window, [window, frames = iconFrames(), next = 0]() mutable {
         window->setWindowIcon(QIcon(QPixmap::fromImage(frames[next])));
-        next = (next + 1) % 24;
+        next = (next + 1) % millcalc::ui::kIconFrameCount;
 #if QT_CONFIG(xcb)
         if (auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>()) {
             xcb_flush(x11->connection());
@@ -142,6 +146,10 @@ int main(int argc, char** argv)
 {
     if (argc == 2 && std::strcmp(argv[1], "--print-fields") == 0) {
         printFields();
+        return 0;
+    }
+    if (argc == 2 && std::strcmp(argv[1], "--print-icon") == 0) {
+        std::printf("%d %d\n", millcalc::ui::kIconFrameCount, millcalc::ui::kIconIntervalMs);
         return 0;
     }
     QApplication app(argc, argv);

@@ -18,7 +18,6 @@ MILLCALC = "millcalc"
 DESKTOP = "desktop:"
 WAYLAND = "wayland:"
 WINDOWS = "windows:"
-FRAME_COUNT = 24
 
 # (metric, column heading, digits)
 COLUMNS = [
@@ -51,11 +50,18 @@ WAYLAND_COLUMNS = [
     ("xwayland_wakeups_per_s", "its wake-ups/s", 0),
 ]
 
+# The icon's frame count and interval, as the bare window prints them (--icon-frames,
+# --icon-interval-ms): the build's own, from ui/icon_settings.h.
+ICON = {"frames": 0, "interval_ms": 0}
 ROW_NAMES = {
     BASELINE: "bare Qt window (baseline)",
     "bare window": "bare Qt window, no icon timer",
-    ICON_TIMER: "bare Qt window + QIcon every 20 ms",
+    ICON_TIMER: "bare Qt window + QIcon every {interval_ms} ms",
 }
+
+
+def row_name(name):
+    return ROW_NAMES.get(name, name).format(**ICON)
 
 
 def read_raw(path):
@@ -98,7 +104,7 @@ def whole_program_table(figures, order):
              "|---" * (len(COLUMNS) + 1) + "|"]
     for name in names:
         row = [cell(figures[name][metric], base[metric], digits) for metric, _, digits in COLUMNS]
-        lines.append(f"| {ROW_NAMES.get(name, name)} | " + " | ".join(row) + " |")
+        lines.append(f"| {row_name(name)} | " + " | ".join(row) + " |")
     return lines
 
 
@@ -117,7 +123,7 @@ def desktop_table(figures, order):
     for name in names:
         row = [cell(figures[name][metric], None, digits) for metric, _, digits in DESKTOP_COLUMNS]
         program = name[len(DESKTOP):]
-        lines.append(f"| {ROW_NAMES.get(program, program)} | " + " | ".join(row) + " |")
+        lines.append(f"| {row_name(program)} | " + " | ".join(row) + " |")
     return lines
 
 
@@ -130,7 +136,7 @@ def wayland_table(figures):
             if name not in figures:
                 continue
             row = [cell(figures[name][metric], None, digits) for metric, _, digits in WAYLAND_COLUMNS]
-            lines.append(f"| {ROW_NAMES.get(program, program)}, {how} | " + " | ".join(row) + " |")
+            lines.append(f"| {row_name(program)}, {how} | " + " | ".join(row) + " |")
     if not lines:
         return []
     return ["| idle under weston | " + " | ".join(heading for _, heading, _ in WAYLAND_COLUMNS) + " |",
@@ -211,7 +217,7 @@ TARGETS = [
     ("idle CPU ≤ the plain Qt icon timer of the same run", difference_to(MILLCALC, "idle_cpu_pct", ICON_TIMER),
      "≤", 0, "{:+.2f} % of a core"),
     ("`_NET_WM_ICON` really changing ≥ 40/s", figure(MILLCALC, "icon_per_s"), "≥", 40, "{:.1f}/s"),
-    (f"all {FRAME_COUNT} frames reach the window system", figure(MILLCALC, "icon_values"), "≥", FRAME_COUNT,
+    ("all {frames} frames reach the window system", figure(MILLCALC, "icon_values"), "≥", "frames",
      "{:.0f} different icons"),
     ("key release → strS shown ≤ 1.1× baseline", ratio_to(MILLCALC, "key_us", BASELINE), "≤", 1.1, "×{:.2f}"),
     ("`ApplyEdit` ≤ 1 µs over a no-op view (slowest field)", slowest_apply_edit, "≤", 1e-6, "duration"),
@@ -224,6 +230,8 @@ TARGETS = [
 def targets_table(figures, core):
     rows = []
     for what, measure, sense, bound, shown in TARGETS:
+        # A bound may be one of the icon's facts, named.
+        what, bound = what.format(**ICON), ICON.get(bound, bound)
         value = measure(figures, core)
         if value is None:
             continue
@@ -286,10 +294,13 @@ def main():
     parser.add_argument("--idle-settle-ms", type=int, required=True)
     parser.add_argument("--wayland-settle-ms", type=int, required=True)
     parser.add_argument("--machine", required=True)
+    parser.add_argument("--icon-frames", type=int, required=True)
+    parser.add_argument("--icon-interval-ms", type=int, required=True)
     parser.add_argument("--results", required=True)
     parser.add_argument("--core-json", action="append", default=[])
     parser.add_argument("--note", action="append", default=[])
     args = parser.parse_args()
+    ICON.update(frames=args.icon_frames, interval_ms=args.icon_interval_ms)
 
     figures, order = read_raw(args.raw)
     core = {}

@@ -264,4 +264,7 @@ done
 qt_version=$(pkg-config --modversion Qt6Core 2>/dev/null || echo unknown)
 cpu_model=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1)
 machine="$(nproc) cores, ${cpu_model:-unknown CPU}, Linux $(uname -r), Qt $qt_version"
-python3 "$here/report.py" "${report_args[@]}" --machine "$machine"
+# The icon's frame count and interval, from the build that made the bare window.
+read -r icon_frames icon_interval_ms < <("$baseline" --print-icon)
+python3 "$here/report.py" "${report_args[@]}" --machine "$machine" --icon-frames "$icon_frames" \
+    --icon-interval-ms "$icon_interval_ms"

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/view.h"
+#include "ui/icon_settings.h"
 
 #include <QIcon>
 #include <QImage>
@@ -11,8 +12,6 @@
 #include <array>
 
 namespace millcalc::ui {
-
-inline constexpr int kIconFrameCount = 24;
 
 // The small dot-matrix panel the window shows until the animation's first tick.
 QIcon startupIcon();

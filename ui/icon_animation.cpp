@@ -12,7 +12,7 @@ IconAnimation::IconAnimation(QWidget* window)
     : QObject(window)
     , m_window(window)
 {
-    Timer.setInterval(kIntervalMs);
+    Timer.setInterval(kIconIntervalMs);
     connect(&Timer, &QTimer::timeout, this, &IconAnimation::tick);
     if (windowIconIsShown()) {
         Timer.start();

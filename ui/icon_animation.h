@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The animated window icon: every 20 ms the window shows the next of 24 frames, endlessly, wherever
+// The animated window icon: every kIconIntervalMs (20 ms) the window shows the next of the
+// kIconFrameCount (24) frames (icon_settings.h), endlessly, wherever
 // the window system can show a window's icon. Where it cannot (native Wayland without a protocol
 // for it), the window shows the first frame and the timer never runs.
 #pragma once
@@ -22,8 +23,6 @@ class IconAnimation : public QObject
     Q_OBJECT
 
 public:
-    static constexpr int kIntervalMs = 20;
-
     // Starts at once where the icon can be seen; the animation lives as long as the window it is
     // parented to.
     explicit IconAnimation(QWidget* window);

@@ -138,7 +138,7 @@ void IconAndFeedbackTest::timerRunsFromCreationWhereTheIconIsShown()
     const auto* started = fresh.findChild<ui::IconAnimation*>();
     QVERIFY(started != nullptr);
     QCOMPARE(started->timer().isActive(), !stillIconExpected());
-    QCOMPARE(started->timer().interval(), 20);
+    QCOMPARE(started->timer().interval(), ui::kIconIntervalMs);
     QCOMPARE(started->iconFrame(), std::uint16_t {0});
     // Until the first tick the window shows the panel it starts with, at both sizes.
     QCOMPARE(fresh.windowIcon().availableSizes(), (QList<QSize> {{16, 16}, {32, 32}}));

@@ -1,10 +1,10 @@
 # SPDX-License-Identifier: MIT
 """The program on a real X server: the window maps with its title and cannot be resized, the window
-system gets the icon's 24 frames in order, again and again, and keys typed on the X keyboard reach
+system gets the icon's frames in order, again and again, and keys typed on the X keyboard reach
 the fields and drive the calculation (read back as a screen reader reads them). How often the icon
 changes is a figure of `./dev bench`, not a check here.
 
-Usage: x11_window_test.py PATH_TO_MILLCALC"""
+Usage: x11_window_test.py PATH_TO_MILLCALC FRAME_COUNT (the build's, from assets/generate_artwork.py)"""
 
 import os
 import struct
@@ -16,7 +16,6 @@ import zlib
 import desktop_session as session
 
 FRAMES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets", "frames")
-FRAME_COUNT = 24
 # Long enough for two turns of the animation on a machine under any load we expect.
 ICON_TIMEOUT_SECONDS = 30
 
@@ -70,13 +69,13 @@ def picture_key(width, height, argb):
     return width, height, tuple(p if p >> 24 == 255 else p & 0xFF000000 for p in argb)
 
 
-def frame_keys():
+def frame_keys(count):
     """Each frame's key, as the window system should hold it (the one 32 pixel picture), to its index."""
     keys = {}
-    for i in range(FRAME_COUNT):
+    for i in range(count):
         width, height, pixels = read_png(os.path.join(FRAMES, f"frame-{i:02d}.png"))
         keys[(picture_key(width, height, [a << 24 | r << 16 | g << 8 | b for r, g, b, a in pixels]),)] = i
-    assert len(keys) == FRAME_COUNT, "two frames look the same"
+    assert len(keys) == count, "two frames look the same"
     return keys
 
 
@@ -97,6 +96,7 @@ def icon_walk(window, frames):
     once for as long as it stayed. xprop reads the value after every change, so a reader that falls
     behind sees a later frame twice: a repeated value is not a step, and a frame may be skipped,
     but the animation never goes back. The values before the first frame are the start-up icon."""
+    count = len(frames)
     spy = subprocess.Popen(["xprop", "-f", "_NET_WM_ICON", "32c", "-spy", "-id", window, "_NET_WM_ICON"],
                            stdout=subprocess.PIPE, text=True)
     walk, strays, done = [], [], threading.Event()
@@ -112,8 +112,8 @@ def icon_walk(window, frames):
                 continue
             if not walk or walk[-1] != index:
                 walk.append(index)
-            turns = sum((after - before) % FRAME_COUNT for before, after in zip(walk, walk[1:]))
-            if len(set(walk)) == FRAME_COUNT and turns >= FRAME_COUNT:
+            turns = sum((after - before) % count for before, after in zip(walk, walk[1:]))
+            if len(set(walk)) == count and turns >= count:
                 done.set()
                 return
 
@@ -151,7 +151,7 @@ def assert_titled(window):
 
 def main():
     session.require_private_display()
-    binary = sys.argv[1]
+    binary, frame_count = sys.argv[1], int(sys.argv[2])
     with session.accessibility_bus() as env:
         # In the C locale, whose encoding has no Cyrillic; found without its title, which is what is
         # checked.
@@ -166,13 +166,13 @@ def main():
         hints = size_hints(window)
         assert hints.get("minimum") == (281, 316) and hints.get("maximum") == (281, 316), hints
 
-        walk = icon_walk(window, frame_keys())
+        walk = icon_walk(window, frame_keys(frame_count))
         print(f"_NET_WM_ICON: {len(walk)} frames in turn, {len(set(walk))} distinct, starting at {walk[:1]}")
-        assert len(set(walk)) == FRAME_COUNT, walk
-        steps = [(after - before) % FRAME_COUNT for before, after in zip(walk, walk[1:])]
+        assert len(set(walk)) == frame_count, walk
+        steps = [(after - before) % frame_count for before, after in zip(walk, walk[1:])]
         # Forward every time (a reader that lags may skip a frame, never half the animation).
-        assert all(0 < step < FRAME_COUNT // 2 for step in steps), walk
-        assert sum(steps) >= FRAME_COUNT, walk
+        assert all(0 < step < frame_count // 2 for step in steps), walk
+        assert sum(steps) >= frame_count, walk
 
         session.run("xdotool", "windowfocus", "--sync", window)
         # Field order D, N, Fz, Vs; the last Tab lands in strS, whose release edits nothing there.
