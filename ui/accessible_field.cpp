@@ -151,7 +151,8 @@ int AccessibleField::selectionCount() const
 
 void AccessibleField::selection(int index, int* startOffset, int* endOffset) const
 {
-    // As Qt's line edit answers: -1 at both ends when nothing is selected.
+    // As Qt's line edit answers: the one selection's ends, which are -1 both when nothing is
+    // selected; 0 and 0 for any other index.
     *startOffset = *endOffset = 0;
     if (index == 0) {
         *startOffset = edit()->selectionStart();

@@ -32,13 +32,15 @@ public:
     // no tick ever decodes.
     void loadFrames();
 
-    // The index of the frame the next tick shows.
+    // One step, on each of the timer's timeouts: the current frame becomes the window's icon, then
+    // the next frame is due. The window's tests step it themselves.
+    void tick();
+
+    // For the window's tests, which check the frames and their order without waiting for the
+    // timer: the index of the frame the next tick shows, each frame's icon, and the timer.
     std::uint16_t iconFrame() const { return IconFrame; }
     const QIcon& image1(int index) const { return Image1[static_cast<std::size_t>(index)]; }
     const QTimer& timer() const { return Timer; }
-
-    // One step: the current frame becomes the window's icon, then the next frame is due.
-    void tick();
 
 private:
     QWidget* m_window;

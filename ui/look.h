@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-// The window's colours and style, fixed whatever the desktop's theme says. The window's grey is part
-// of its design, so every colour drawn on it is fixed too: a dark theme would otherwise put its
-// near-white text on that grey.
+// The window's colours, fixed whatever the desktop's theme says (the style that draws them, Fusion,
+// is set once for the application, application.cpp). The window's grey is part of its design, so
+// every colour drawn on it is fixed too: a dark theme would otherwise put its near-white text on
+// that grey.
 #pragma once
 
 #include <QColor>

@@ -53,6 +53,15 @@ QString storedValueHint(const CuttingData& data, Field field)
     return approximateValue(QString::number(value, 'g', 3).toUpper(), field);
 }
 
+// The credit label's font, wherever it is set: the one given, underlined as a link is.
+void setCreditFont(QLabel* logo, QFont font)
+{
+    font.setUnderline(true);
+    if (font != logo->font()) {
+        logo->setFont(font);
+    }
+}
+
 void setColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour)
 {
     QPalette palette = widget->palette();
@@ -87,6 +96,11 @@ FrmMain::FrmMain(QWidget* parent)
     for (QuantityEdit* edit : m_fields) {
         connect(edit, &QuantityEdit::edited, this, &FrmMain::applyEdit);
     }
+    connect(m_logo, &CreditLabel::clicked, this, [this] { showFeedbackBox(this); });
+    // The label is no stop of the tab order, which belongs to the fields: a key opens the box from
+    // the keyboard.
+    auto* help = new QShortcut(feedbackKey(), this);
+    connect(help, &QShortcut::activated, this, [this] { showFeedbackBox(this); });
 }
 
 // QWidget deletes the fields only after the model has gone, and a field that loses the focus then
@@ -103,8 +117,8 @@ void FrmMain::setVisible(bool visible)
     QWidget::setVisible(visible);
     // Only now, with the window mapped and not yet drawn: neither the fitted fonts nor the
     // animation's frames are needed to bring it up. Not in showEvent: Qt sends that before it maps.
-    if (visible && !m_shown) {
-        m_shown = true;
+    if (visible && !m_shownOnce) {
+        m_shownOnce = true;
         fitFonts();
         m_animation->loadFrames();
     }
@@ -119,12 +133,9 @@ void FrmMain::fitFonts()
     if (fitted != font()) {
         setFont(fitted);
     }
-    QFont credit = fittedFont(fitted.family(), kCreditPointSize * fitted.pointSizeF() / kWindowPointSize,
-                              {{m_logo->text(), m_logo->size()}});
-    credit.setUnderline(true);
-    if (credit != m_logo->font()) {
-        m_logo->setFont(credit);
-    }
+    setCreditFont(m_logo,
+                  fittedFont(fitted.family(), kCreditPointSize * fitted.pointSizeF() / kWindowPointSize,
+                             {{m_logo->text(), m_logo->size()}}));
 }
 
 void FrmMain::buildControls()
@@ -171,13 +182,7 @@ void FrmMain::buildControls()
             setColour(logo, QPalette::WindowText, kCreditColour);
             QFont font = this->font();
             font.setPointSizeF(kCreditPointSize);
-            font.setUnderline(true);
-            logo->setFont(font);
-            connect(logo, &CreditLabel::clicked, this, [this] { showFeedbackBox(this); });
-            // The label is no stop of the tab order, which belongs to the fields: a key opens the
-            // box from the keyboard.
-            auto* help = new QShortcut(feedbackKey(), this);
-            connect(help, &QShortcut::activated, this, [this] { showFeedbackBox(this); });
+            setCreditFont(logo, font);
             m_logo = logo;
             widget = logo;
             break;

@@ -22,6 +22,7 @@
 
 namespace millcalc::ui {
 class Announcer;
+class CreditLabel;
 class IconAnimation;
 class QuantityEdit;
 } // namespace millcalc::ui
@@ -36,6 +37,7 @@ public:
     explicit FrmMain(QWidget* parent = nullptr);
     ~FrmMain() override;
 
+    // The calculator's data, for the window's tests and benchmarks to check what the edits did.
     const CuttingData& data() const { return m_model->data(); }
 
     void setVisible(bool visible) override;
@@ -53,10 +55,11 @@ private:
     std::array<QLabel*, kIndicatorCount> m_indicators {};
     std::unique_ptr<FieldView> m_view;
     std::unique_ptr<CuttingDataModel> m_model;
-    QLabel* m_logo = nullptr;
+    CreditLabel* m_logo = nullptr;
     IconAnimation* m_animation = nullptr;
     Announcer* m_announcer = nullptr;
-    bool m_shown = false;
+    // The window has been shown once: its fonts are fitted and its icon's frames loaded.
+    bool m_shownOnce = false;
 };
 
 } // namespace millcalc::ui
