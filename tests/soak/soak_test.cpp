@@ -33,6 +33,11 @@
 
 namespace {
 
+// How long the window may take over one event, or to become active, before it counts as hung: far
+// beyond what the largest paste takes under the sanitizers on a machine with every core busy (past
+// 5 s there); the test's own timeout bounds the whole run.
+constexpr qint64 kHungAfterMs = 60000;
+
 // Counts key releases that reach a line edit, so the test knows when its events have arrived.
 class ReleaseCounter : public QObject
 {
@@ -70,7 +75,7 @@ public:
         timer.start();
         while (m_counter.count < m_expected) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-            if (timer.elapsed() > 5000) {
+            if (timer.elapsed() > kHungAfterMs) {
                 return false;
             }
         }
@@ -206,7 +211,7 @@ int main(int argc, char* argv[])
     window.show();
     QElapsedTimer mapping;
     mapping.start();
-    while (!window.isActiveWindow() && mapping.elapsed() < 5000) {
+    while (!window.isActiveWindow() && mapping.elapsed() < kHungAfterMs) {
         keyboard.focus(window);
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     }
