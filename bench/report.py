@@ -167,15 +167,16 @@ def median_of(figures, name, metric):
     return statistics.median(values) if values else None
 
 
+# Every measure takes the whole-program figures and the core's, whichever of them it reads.
 def ratio_to(name, metric, other):
-    def measure(figures, core):
+    def measure(figures, _core):
         mine, base = median_of(figures, name, metric), median_of(figures, other, metric)
         return mine / base if mine is not None and base else None
     return measure
 
 
 def difference_to(name, metric, other):
-    def measure(figures, core):
+    def measure(figures, _core):
         mine, base = median_of(figures, name, metric), median_of(figures, other, metric)
         return mine - base if mine is not None and base is not None else None
     return measure
@@ -189,18 +190,18 @@ def core_figure(benchmark):
     return lambda figures, core: core.get(benchmark)
 
 
-def slowest_apply_edit(figures, core):
+def slowest_apply_edit(_figures, core):
     times = [(seconds, name.rsplit("/", 1)[1]) for name, seconds in core.items()
              if name.startswith("ApplyEdit/no-op view/")]
     return max(times) if times else None
 
 
-def paste_growth(figures, core):
+def paste_growth(_figures, core):
     large, medium = core.get("paste/1000000"), core.get("paste/100000")
     return large / medium if large and medium else None
 
 
-def longest_field_key(figures, core):
+def longest_field_key(_figures, core):
     longest = core.get("key release/strVs characters/32767/real_time")
     short = core.get("key release/strVs characters/8/real_time")
     if longest is None:

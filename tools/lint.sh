@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: MIT
 # shellcheck shell=bash
 # Sourced by ./dev: `./dev lint`, also the first stage of `./dev test`. Formatting of every C++
-# file, clang-tidy with the repository's .clang-tidy over core/ and ui/, shellcheck over the scripts.
+# file, clang-tidy with the repository's .clang-tidy over core/ and ui/, shellcheck over the scripts,
+# flake8 and pylint over the Python files, cmake-lint over the CMake files.
 
 # The LLVM release of the formatter and linter: the one the test package list installs them from
 # (clang-format-N, clang-tidy-N). A release's own default versions differ and format differently.
@@ -42,10 +43,32 @@ lint_shell() {
     git ls-files '*.sh' | xargs shellcheck
 }
 
+# The Python tests and scripts as the C++ is held: style and the 120 columns of .clang-format
+# (flake8: pycodestyle and pyflakes), and pylint's errors and warnings, the likely bugs; its
+# conventions and refactoring advice stay off, as naming and design checks do for the C++. Debian's
+# pylint runs on Debian's python3, which has the modules the tests import (gi).
+lint_python() {
+    say "flake8 and pylint over the Python files"
+    local files
+    mapfile -t files < <(git ls-files '*.py')
+    flake8 --max-line-length 120 "${files[@]}"
+    /usr/bin/python3 -m pylint --disable=all --enable=E,W --max-line-length 120 --score=no "${files[@]}"
+}
+
+# The CMake files: cmake-lint with the 4-space indent and 120 columns of the C++, without its naming
+# checks (as for the C++) and without asking a target that only gathers files for a build message.
+lint_cmake() {
+    say "cmake-lint over the CMake files"
+    git ls-files 'CMakeLists.txt' '*/CMakeLists.txt' '*.cmake' |
+        xargs cmake-lint --suppress-decorations --line-width 120 --tab-size 4 --disabled-codes C0103 C0113 --
+}
+
 lint_stage() {
     local status=0
     lint_format || status=1
     lint_tidy || status=1
     lint_shell || status=1
+    lint_python || status=1
+    lint_cmake || status=1
     return $status
 }

@@ -24,15 +24,15 @@ RUN_TEXTS = ["", "4", "1234567890" * 6 + ".125", "1.234568E+07"]
 INDICATORS = {"Скорость резания", "Подача на зуб", "Обороты шпинделя", "Подача минутная"}
 
 
-def by_role(Atspi, app, role):
+def by_role(app, role):
     return [node for node in session.descendants(app) if node.get_role() == role]
 
 
 def check_attribute_runs(Atspi, field):
     for text in RUN_TEXTS:
         assert Atspi.EditableText.set_text_contents(field, text)
-        session.wait_for(f"the field to hold {text!r}", lambda: Atspi.Text.get_text(field, 0, len(text) + 1) == text,
-                         timeout=15)
+        session.wait_for(f"the field to hold {text!r}",
+                         lambda text=text: Atspi.Text.get_text(field, 0, len(text) + 1) == text, timeout=15)
         for offset in range(max(len(text), 1)):
             attributes, start, end = Atspi.Text.get_attribute_run(field, offset, False)
             assert (start, end) == (0, len(text)), (text, offset, start, end)
@@ -47,21 +47,21 @@ def main():
         app = session.application(Atspi, process.pid)
         assert app.get_name() == "millcalc", app.get_name()
 
-        frames = by_role(Atspi, app, Atspi.Role.FRAME)
+        frames = by_role(app, Atspi.Role.FRAME)
         assert [frame.get_name() for frame in frames] == [session.TITLE], [f.get_name() for f in frames]
 
-        fields = {node.get_name(): node.get_description() for node in by_role(Atspi, app, Atspi.Role.TEXT)}
+        fields = {node.get_name(): node.get_description() for node in by_role(app, Atspi.Role.TEXT)}
         assert fields == FIELDS, fields
-        diameter = next(node for node in by_role(Atspi, app, Atspi.Role.TEXT) if node.get_name() == "Диаметр фрезы")
+        diameter = next(node for node in by_role(app, Atspi.Role.TEXT) if node.get_name() == "Диаметр фрезы")
         check_attribute_runs(Atspi, diameter)
 
         # Indicators show nothing yet: no description, and a name that tells which field they belong to.
-        labels = [node for node in by_role(Atspi, app, Atspi.Role.LABEL) if node.get_name() in INDICATORS]
+        labels = [node for node in by_role(app, Atspi.Role.LABEL) if node.get_name() in INDICATORS]
         assert sorted(node.get_name() for node in labels) == sorted(list(INDICATORS) * 2), \
             [node.get_name() for node in labels]
         assert all(node.get_description() == "" for node in labels)
 
-        links = by_role(Atspi, app, Atspi.Role.LINK)
+        links = by_role(app, Atspi.Role.LINK)
         assert len(links) == 1, links
         logo = links[0]
         assert logo.get_name() == credit.strip(), (logo.get_name(), credit)
@@ -85,7 +85,8 @@ def main():
         assert [button.get_name() for button in buttons] == ["OK"], [b.get_name() for b in buttons]
         Atspi.Action.do_action(buttons[0], 0)
         session.wait_for("the feedback box to close", lambda: feedback_box() is None, timeout=15)
-        print("found:", len(fields), "fields with whole attribute runs,", len(labels) // 2, "indicators, the credit link and its box")
+        print("found:", len(fields), "fields with whole attribute runs,", len(labels) // 2,
+              "indicators, the credit link and its box")
     print("ok")
 
 

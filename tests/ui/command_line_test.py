@@ -23,8 +23,8 @@ import tempfile
 import desktop_session as session
 
 USAGE = r"Usage: \S*millcalc \[options\]"
-NO_DISPLAY = r"millcalc: there is no display to open the window on \(.+\); start it from a graphical desktop session, " \
-             r"or set DISPLAY to a running X server\."
+NO_DISPLAY = r"millcalc: there is no display to open the window on \(.+\); start it from a graphical desktop " \
+             r"session, or set DISPLAY to a running X server\."
 
 
 # The first lines of each kind of answer in each language; the English ones are also the rows'
@@ -80,7 +80,8 @@ def lone_x_server():
     """An X server of the test's own that ends when its last client leaves. A bare X server resets
     then and refuses the clients that come meanwhile, a race; ending makes it certain."""
     read, write = os.pipe()
-    server = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-terminate", "-screen", "0", "640x480x24", "-nolisten", "tcp"],
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-terminate", "-screen", "0", "640x480x24",
+                               "-nolisten", "tcp"],
                               pass_fds=[write], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                               start_new_session=True)
     os.close(write)
@@ -107,7 +108,7 @@ def survives_start_on(binary, display, env):
 
 def run(binary, args, env):
     return subprocess.run([binary, *args], env=env, capture_output=True, text=True, timeout=20,
-                          stdin=subprocess.DEVNULL)
+                          stdin=subprocess.DEVNULL, check=False)
 
 
 def main():
@@ -131,7 +132,8 @@ def main():
             ("unknown option", ["--bogus"], x11, 2, "stderr", bogus),
             ("unknown short option", ["-x"], x11, 2, "stderr", [r"millcalc: Unknown option 'x'\.", USAGE]),
             ("argument", ["file.txt"], x11, 2, "stderr", [r"millcalc: Unexpected argument 'file\.txt'\.", USAGE]),
-            ("Qt option without its value", ["-style"], x11, 2, "stderr", [r"millcalc: Unknown option 'style'\.", USAGE]),
+            ("Qt option without its value", ["-style"], x11, 2, "stderr",
+             [r"millcalc: Unknown option 'style'\.", USAGE]),
             ("mistake after a Qt option", ["-style", "fusion", "--bogus"], x11, 2, "stderr", bogus),
             ("mistake before a Qt option", ["--bogus", "-style", "fusion"], x11, 2, "stderr", bogus),
             ("mistake, display from -display", ["-display", os.environ["DISPLAY"], "--bogus"], {}, 2, "stderr", bogus),
@@ -179,7 +181,7 @@ def main():
                     raise AssertionError(f"the program exited with {process.returncode}")
                 found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(process.pid),
                                         "--name", session.TITLE], capture_output=True, text=True,
-                                       timeout=10).stdout.split()
+                                       timeout=10, check=False).stdout.split()
                 return found[0] if found else None
             print(f"ok   -display {os.environ['DISPLAY']} with DISPLAY unset: window",
                   session.wait_for("the window", window))

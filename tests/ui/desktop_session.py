@@ -98,7 +98,7 @@ def calculator(binary, env, by_title=True):
             if process.poll() is not None:
                 raise AssertionError(f"the program exited with {process.returncode}")
             found = subprocess.run(["xdotool", "search", "--all", "--onlyvisible", "--pid", str(process.pid), *title],
-                                   capture_output=True, text=True, timeout=10).stdout.split()
+                                   capture_output=True, text=True, timeout=10, check=False).stdout.split()
             return found[0] if found else None
 
         yield process, wait_for("the window", window)
@@ -132,7 +132,8 @@ def read(node, what):
     try:
         return what(node)
     except GLib.Error as error:
-        if "No such object path" in error.message or "UnknownObject" in error.message:
+        message = str(error)
+        if "No such object path" in message or "UnknownObject" in message:
             return None
         raise
 
@@ -141,6 +142,6 @@ def descendants(node):
     """The node and every node below it that is still there when the walk reaches it."""
     yield node
     for i in range(read(node, lambda n: n.get_child_count()) or 0):
-        child = read(node, lambda n: n.get_child_at_index(i))
+        child = read(node, lambda n, i=i: n.get_child_at_index(i))
         if child is not None:
             yield from descendants(child)

@@ -1,9 +1,9 @@
 # SPDX-License-Identifier: MIT
 """What a blind user hears: the real Orca screen reader, speaking through speech-dispatcher and
 espeak-ng into a null audio device, reads the window while the worked example is typed and the
-focus walks all six fields, then F1 opens the feedback box. Everything runs privately, on the X server tests/hermetic.sh started:
-a session bus with the accessibility bus, speech-dispatcher, and Orca with fresh XDG folders,
-settings folder and debug log. What Orca spoke is read back from that log.
+focus walks all six fields, then F1 opens the feedback box. Everything runs privately, on the X
+server tests/hermetic.sh started: a session bus with the accessibility bus, speech-dispatcher, and
+Orca with fresh XDG folders, settings folder and debug log. What Orca spoke is read back from that log.
 
 Usage: orca_test.py PATH_TO_MILLCALC"""
 
@@ -90,7 +90,7 @@ class OrcaLog:
         try:
             return session.wait_for(what, found, timeout)
         except AssertionError:
-            with contextlib.suppress(FileNotFoundError), open(self.path, errors="replace") as log:
+            with contextlib.suppress(FileNotFoundError), open(self.path, encoding="utf-8", errors="replace") as log:
                 print("the end of Orca's log:", *log.readlines()[-60:], sep="")
             print("Orca said:", *self.spoken(), sep="\n  ")
             raise
@@ -116,10 +116,10 @@ def speech_dispatcher(root, env):
     os.makedirs(os.path.join(conf, "modules"))
     log = os.path.join(root, "speechd-log")
     os.makedirs(log)
-    with open(os.path.join(conf, "speechd.conf"), "w") as out:
+    with open(os.path.join(conf, "speechd.conf"), "w", encoding="utf-8") as out:
         out.write(SPEECHD_CONF.format(log=log))
     # The module's defaults serve; an empty file keeps the machine's module settings out.
-    open(os.path.join(conf, "modules", "espeak-ng.conf"), "w").close()
+    open(os.path.join(conf, "modules", "espeak-ng.conf"), "w", encoding="utf-8").close()
     socket = os.path.join(env["XDG_RUNTIME_DIR"], "speechd.sock")
     with session.started(["speech-dispatcher", "--run-single", "--config-dir", conf, "--communication-method",
                           "unix_socket", "--socket-path", socket, "--timeout", "0", "--log-dir", log], env) as server:
@@ -188,6 +188,7 @@ def tab_to(log, name, back=False):
 def is_description(line):
     unit, _, state = line.removesuffix(".").partition(", ")
     return unit in {"мм", "шт", "м/мин", "об/мин", "мм/мин"} and state in {"", "введено", "вычислено"}
+
 
 # What Orca reads of each field as the focus lands in it: its value, then its unit and state. The
 # worked example is typed first, D, N, Fz and Vs in tab order, then the focus walks the six fields

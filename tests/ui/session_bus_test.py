@@ -61,7 +61,7 @@ def orphans():
     found = {}
     for pid in filter(str.isdigit, os.listdir("/proc")):
         try:
-            with open(f"/proc/{pid}/stat") as stat:
+            with open(f"/proc/{pid}/stat", encoding="utf-8") as stat:
                 fields = stat.read().rsplit(")", 1)[1].split()
             with open(f"/proc/{pid}/cmdline", "rb") as cmdline:
                 command = cmdline.read().replace(b"\0", b" ").decode(errors="replace").strip()
@@ -80,7 +80,8 @@ def start_window(binary, env):
         if program.poll() is not None:
             raise AssertionError(f"the program exited with {program.returncode}")
         found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(program.pid), "--name",
-                                session.TITLE], capture_output=True, text=True, timeout=10).stdout.split()
+                                session.TITLE], capture_output=True, text=True, timeout=10,
+                               check=False).stdout.split()
         return found[0] if found else None
 
     try:

@@ -2,7 +2,8 @@
 """The program in a Wayland session, under the compositor tests/weston.sh started for it: Qt chooses
 the native platform by itself (XDG_SESSION_TYPE=wayland, no DISPLAY), and the window reaches the
 compositor with the menu entry's name as its app id, its title, one size (281 x 316, or that with
-the decoration Qt draws around it) and a drawn buffer. Read from the requests the program sends, as libwayland's WAYLAND_DEBUG prints them.
+the decoration Qt draws around it) and a drawn buffer. Read from the requests the program sends, as
+libwayland's WAYLAND_DEBUG prints them.
 
 Usage: wayland_window_test.py PATH_TO_MILLCALC PATH_TO_DESKTOP_ENTRY"""
 

@@ -1,9 +1,10 @@
 # SPDX-License-Identifier: MIT
 """The program under a real window manager: openbox, with a configuration of the test's own, on the
-private X server and in the empty home that tests/hermetic.sh gives the test. The window maps with its title and one size, the window manager
-offers no maximising, a full-screen request leaves the window at its size, and the feedback box is
-wide enough for openbox to draw its title whole. Each request's outcome is checked once openbox has
-provably handled it, never by catching a state on its way.
+private X server and in the empty home that tests/hermetic.sh gives the test. The window maps with
+its title and one size, the window manager offers no maximising, a full-screen request leaves the
+window at its size, and the feedback box is wide enough for openbox to draw its title whole. Each
+request's outcome is checked once openbox has provably handled it, never by catching a state on its
+way.
 
 Usage: window_manager_test.py PATH_TO_MILLCALC PATH_TO_OPENBOX_RC PATH_TO_MILLCALC_BASELINE"""
 
@@ -42,7 +43,7 @@ def find(title, program):
     if program.poll() is not None:
         raise AssertionError(f"the program exited with {program.returncode}")
     found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(program.pid)],
-                           capture_output=True, text=True, timeout=10).stdout.split()
+                           capture_output=True, text=True, timeout=10, check=False).stdout.split()
     return next((w for w in found if prop(w, "_NET_WM_NAME").strip() == f'_NET_WM_NAME = "{title}"'
                  and "=" in prop(w, "_NET_FRAME_EXTENTS")), None)
 
@@ -50,7 +51,7 @@ def find(title, program):
 def describe_windows(program):
     """What the X server holds of the program's windows, for a failure's report."""
     found = subprocess.run(["xdotool", "search", "--pid", str(program.pid)], capture_output=True, text=True,
-                           timeout=10).stdout.split()
+                           timeout=10, check=False).stdout.split()
     print("the program's windows:", found or "none")
     for window in found:
         print(session.run("xwininfo", "-id", window).strip())
@@ -64,7 +65,7 @@ def title_needs(title, top_extent):
     label's height, each with padding beside it; the label holds the text, its one-pixel shadow and
     a pixel either side. The text is measured in openbox's font with ImageMagick. Checked against
     openbox 3.6 at 96 dpi: this title needs 203 pixels, and windows 199 to 202 wide showed it cut."""
-    with open(THEME) as theme:
+    with open(THEME, encoding="utf-8") as theme:
         padding = int(re.search(r"^padding\.width:\s*(\d+)", theme.read(), re.M).group(1))
     font = session.run("fc-match", "-f", "%{file}", TITLE_FONT)
     text = int(session.run("convert", "-font", font, "-pointsize", "8", "-density", "96", f"label:{title}",
@@ -78,8 +79,8 @@ def handled(window, action, state):
     request sent before: what those did, and did not do, is their outcome."""
     session.run("wmctrl", "-i", "-r", window, "-b", f"{action},{state}")
     atom = f"_NET_WM_STATE_{state.upper()}"
-    session.wait_for(f"openbox to {action} {state}", lambda: (atom in prop(window, "_NET_WM_STATE")) == (action == "add"),
-                     timeout=15)
+    session.wait_for(f"openbox to {action} {state}",
+                     lambda: (atom in prop(window, "_NET_WM_STATE")) == (action == "add"), timeout=15)
 
 
 def main():
@@ -148,7 +149,7 @@ def check_box(window, program, baseline):
     x, y = credit_centre(baseline)
     session.run("xdotool", "mousemove", "--window", window, str(x), str(y), "click", "1")
     box = session.wait_for("the feedback box", lambda: find(BOX_TITLE, program))
-    left, right, top, bottom = cardinals(box, "_NET_FRAME_EXTENTS")
+    left, right, top, _ = cardinals(box, "_NET_FRAME_EXTENTS")
     width, _ = client_size(box)
     needed, text = title_needs(BOX_TITLE, top)
     print(f"feedback box: {width} pixels wide in a frame of {left} + {right}; its title's text {text} pixels, "

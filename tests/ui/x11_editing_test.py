@@ -75,7 +75,7 @@ class Window:
 
 def visible_windows(pid):
     return set(subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid), ""],
-                              capture_output=True, text=True, timeout=10).stdout.split())
+                              capture_output=True, text=True, timeout=10, check=False).stdout.split())
 
 
 def main():
@@ -91,7 +91,10 @@ def main():
         # A job, D, N, Vs and Fz; a whole Tab round and on to strD (the releases in strS and strF
         # edit nothing); then a new diameter and number of teeth: S and F follow, Vs and Fz stay.
         for chunk in ("10", "Tab", "4", "Tab", "Tab", "300", "shift+Tab", "0.05"):
-            keys(chunk) if chunk in ("Tab", "shift+Tab") else type_text(chunk)
+            if chunk in ("Tab", "shift+Tab"):
+                keys(chunk)
+            else:
+                type_text(chunk)
         window.expect("a job", D="10", N="4", Fz="0.05", Vs="300", S="9549.296", F="1909.859")
         keys(*["Tab"] * 10)
         type_text("12")
@@ -103,13 +106,19 @@ def main():
         window.expect("the diameter cleared", D="", Vs="300", S="", Fz="0.05", F="")
 
         for chunk in ("10", "Tab", "4", "Tab", "0.1", "Tab", "100", "Tab"):
-            keys("Tab") if chunk == "Tab" else type_text(chunk)
+            if chunk == "Tab":
+                keys("Tab")
+            else:
+                type_text(chunk)
         window.expect("the worked example", D="10", N="4", Fz="0.1", Vs="100", S="3183.098", F="1273.239")
 
         # Focus is in strS; on through strF to strD, then a new value typed into each field Tab lands in.
         keys("Tab", "Tab")
         for chunk in ("20", "Tab", "2", "Tab", "0.2", "Tab", "50", "Tab", "1000", "Tab", "800"):
-            keys("Tab") if chunk == "Tab" else type_text(chunk)
+            if chunk == "Tab":
+                keys("Tab")
+            else:
+                type_text(chunk)
         window.expect("values typed after Tab replace the old ones",
                       D="20", N="2", Fz="0.4", Vs="62.831", S="1000", F="800")
 
@@ -162,16 +171,15 @@ def main():
         keys("0", PERIOD_KEYCODE, "1")
         window.expect("the period key of the Russian layout", Fz="0.1", F="400")
 
-        # The clipboard still holds 1000 (Vs is 62.831 here, with D 20). The toolkit does not show its popup menus to AT-SPI, so the
-        # entry is chosen by its mnemonic (the menu is Russian: "В&ставить", the Cyrillic es): the
-        # key goes to the menu, and the result must be there while the key is still down, before
-        # any release reaches the field. The Russian layout is on, so the Cyrillic es has a key of
-        # its own: for a key the layout lacks, xdotool maps one for the moment of the press and
-        # puts the map back, and a program slow to read the new map reads it put back, no key at
-        # all. The key is sent once the menu's window is mapped: the program routes keys to its
-        # popup from before it asks the X server to map it, so a key sent after the map is the
-        # menu's. The menu is the window the right click added (the program has other mapped
-        # windows of its own, so their number alone is no sign of it).
+        # The clipboard still holds 1000 (Vs is 62.831 here, with D 20). The toolkit does not show its popup menus to
+        # AT-SPI, so the entry is chosen by its mnemonic (the menu is Russian: "В&ставить", the Cyrillic es): the key
+        # goes to the menu, and the result must be there while the key is still down, before any release reaches the
+        # field. The Russian layout is on, so the Cyrillic es has a key of its own: for a key the layout lacks, xdotool
+        # maps one for the moment of the press and puts the map back, and a program slow to read the new map reads it
+        # put back, no key at all. The key is sent once the menu's window is mapped: the program routes keys to its
+        # popup from before it asks the X server to map it, so a key sent after the map is the menu's. The menu is the
+        # window the right click added (the program has other mapped windows of its own, so their number alone is no
+        # sign of it).
         window.click("Vs", repeat=2)
         before = visible_windows(process.pid)
         window.click("Vs", button="3")

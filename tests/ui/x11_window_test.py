@@ -194,7 +194,9 @@ def main():
             return (fields, indicators) if fields == expected else None
 
         try:
-            fields, indicators = session.wait_for("the typed values and their results", settled, timeout=5)
+            # wait_for returns what settled gave once it was not None.
+            fields, indicators = session.wait_for(  # pylint: disable=unpacking-non-sequence
+                "the typed values and their results", settled, timeout=5)
         except AssertionError:
             print("fields seen:", texts_by_name(Atspi, app)[0])
             raise
