@@ -439,9 +439,13 @@ windows_install_checks() {
     [ ! -e "$prefix/drive_c/Program Files/millcalc" ] || windows_fail "the uninstaller left the program's folder" || return
     [ "$(windows_reg "$prefix" query "$WINDOWS_UNINSTALL_KEY" | grep -ci millcalc || true)" = 0 ] ||
         windows_fail "the uninstaller left its entry" || return
-    echo "the uninstaller removed the folder and the entry"
+    [ ! -e "$prefix/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/$WINDOWS_TITLE.lnk" ] ||
+        windows_fail "the uninstaller left the Start-menu shortcut" || return
+    echo "the uninstaller removed the folder, the entry and the shortcut"
 
-    say "installing again and starting the installed copy"
+    say "installing again, then the same version over it, and starting the installed copy"
+    windows_wine "$prefix" "$installer" /S
+    windows_check_installed "$prefix" "$version" "$deployed"
     windows_wine "$prefix" "$installer" /S
     windows_check_installed "$prefix" "$version" "$deployed"
     windows_smoke "$prefix" 'C:\Program Files\millcalc\millcalc.exe' "installed copy"
