@@ -10,7 +10,9 @@
 # to offer, and, without --x11, the null display driver: Qt's Windows platform runs there with no X
 # server at all. Wine hands no QT_* variable to a Windows program, so Qt is told its platform as
 # WINEQT_QPA_PLATFORM, and as WINEQT_FORCE_STDERR_LOGGING to print its messages and the QtTest
-# results: without a console window it sends them to the debugger instead. --path adds a folder to the program's DLL search path (Qt's, MinGW's).
+# results: without a console window it sends them to the debugger instead. The platform's font
+# database is GDI's, Qt 6.4's only one here: under Wine, DirectWrite (Qt 6.8's default) lists no
+# Tahoma of the prefix and draws text with coloured subpixel edges. --path adds a folder to the program's DLL search path (Qt's, MinGW's).
 #
 # The environment is private as in hermetic.sh: an empty HOME (Wine's desktop integration writes
 # there), the C.UTF-8 locale, and no Wine debug output.
@@ -89,7 +91,7 @@ else
     own_prefix=true
     make_prefix "$prefix" null >&2
 fi
-export WINEPREFIX=$prefix WINEQT_QPA_PLATFORM=windows WINEQT_FORCE_STDERR_LOGGING=1
+export WINEPREFIX=$prefix WINEQT_QPA_PLATFORM=windows:fontengine=gdi WINEQT_FORCE_STDERR_LOGGING=1
 if [ ${#winepath[@]} -gt 0 ]; then
     WINEPATH=$(IFS=';' && echo "${winepath[*]}")
     export WINEPATH
