@@ -122,9 +122,10 @@ private:
 
 void IconAndFeedbackTest::windowMapsAtItsSize()
 {
-    // On the platform the run asked for, not a fallback Qt chose instead.
+    // On the platform the run asked for (its name, before any of its options), not a fallback Qt
+    // chose instead.
     if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        QCOMPARE(QGuiApplication::platformName(), qEnvironmentVariable("QT_QPA_PLATFORM"));
+        QCOMPARE(QGuiApplication::platformName(), qEnvironmentVariable("QT_QPA_PLATFORM").section(u':', 0, 0));
     }
     const QWindow* window = m_window->windowHandle();
     QVERIFY(window != nullptr);
