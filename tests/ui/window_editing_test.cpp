@@ -679,6 +679,17 @@ void WindowEditingTest::fieldsSayTheirUnitAndWhetherTyped()
     QCOMPARE(edit("strS")->text(), QString());
     QCOMPARE(description(edit("strVs")), QStringLiteral("м/мин"));
     QCOMPARE(description(edit("strS")), QStringLiteral("об/мин"));
+
+    // Nor has a value too small for single precision, which the calculator holds as 0.
+    type(edit("strVs"), QStringLiteral("5"));
+    QCOMPARE(description(edit("strVs")), QStringLiteral("м/мин, введено"));
+    edit("strVs")->selectAll();
+    QGuiApplication::clipboard()->setText(QStringLiteral("1E-50"));
+    QTest::keyClick(edit("strVs"), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(edit("strVs")->text(), QStringLiteral("1E-50"));
+    QCOMPARE(m_window->data().Vs, 0.0F);
+    QCOMPARE(edit("strS")->text(), QString());
+    QCOMPARE(description(edit("strVs")), QStringLiteral("м/мин"));
 }
 
 // What the key releases in one field derived in the others appears once they have settled, as a
