@@ -22,6 +22,11 @@ namespace {
 // message, after a warning from each platform that failed.
 constexpr char kNoPlatform[] = "no Qt platform plugin could be initialized";
 
+// Qt 6.8 (not 6.4) warns as the application starts, when the locale's character encoding is not
+// UTF-8 (LANG and LC_ALL unset), that it switched to a UTF-8 one. That is about the locale, not the
+// display: it goes out as Qt wrote it, before the sentence, and is none of the sentence's reasons.
+constexpr char kNotUtf8Locale[] = "which is not UTF-8";
+
 // A message Qt gave while it opened the display, kept to go out as it came once Qt has one.
 struct HeldMessage
 {
@@ -156,22 +161,6 @@ QString parseMistake(const QCommandLineParser& parser)
     return parser.errorText();
 }
 
-[[noreturn]] void reportNoDisplay()
-{
-    QStringList reasons;
-    for (const HeldMessage& message : heldMessages) {
-        if (message.type == QtWarningMsg || message.type == QtCriticalMsg) {
-            reasons.append(message.text.trimmed());
-        }
-    }
-    const QString because =
-        reasons.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(reasons.join(QStringLiteral("; ")));
-    print(stderr, QStringLiteral("millcalc: ") + text(&Texts::noDisplay).arg(because) + u'\n');
-    std::fflush(stderr);
-    // At once: nothing of the half-made application is worth tearing down.
-    std::_Exit(kExitNoDisplay);
-}
-
 // The context's strings as they came, null ones null again: a message without a category is then
 // printed without one.
 const char* asGiven(const QByteArray& text)
@@ -184,6 +173,24 @@ void passOn(const HeldMessage& message)
     const QMessageLogContext context(asGiven(message.file), message.line, asGiven(message.function),
                                      asGiven(message.category));
     previousHandler(message.type, context, message.text);
+}
+
+[[noreturn]] void reportNoDisplay()
+{
+    QStringList reasons;
+    for (const HeldMessage& message : heldMessages) {
+        if (message.text.contains(QLatin1String(kNotUtf8Locale))) {
+            passOn(message);
+        } else if (message.type == QtWarningMsg || message.type == QtCriticalMsg) {
+            reasons.append(message.text.trimmed());
+        }
+    }
+    const QString because =
+        reasons.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(reasons.join(QStringLiteral("; ")));
+    print(stderr, QStringLiteral("millcalc: ") + text(&Texts::noDisplay).arg(because) + u'\n');
+    std::fflush(stderr);
+    // At once: nothing of the half-made application is worth tearing down.
+    std::_Exit(kExitNoDisplay);
 }
 
 void holdWhileOpening(QtMsgType type, const QMessageLogContext& context, const QString& text)

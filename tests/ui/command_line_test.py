@@ -9,7 +9,9 @@ with DISPLAY unset; and the window opens as the only client of an X server that 
 client leaves.
 The program's own words come in Russian when the locale for messages is Russian, as gettext chooses
 it (LC_ALL, LC_MESSAGES, LANG, and LANGUAGE before them outside the C locale), and in English
-otherwise: a table of locales, each with the help, the mistakes and the missing display.
+otherwise: a table of locales, each with the help, the mistakes and the missing display. In a locale
+that is not UTF-8, newer Qt warns of it first: the program's words are checked after that warning,
+which must come in every row Qt starts for or in none.
 
 Usage: command_line_test.py PATH_TO_MILLCALC VERSION"""
 
@@ -25,6 +27,11 @@ import desktop_session as session
 USAGE = r"Usage: \S*millcalc \[options\]"
 NO_DISPLAY = r"millcalc: there is no display to open the window on \(.+\); start it from a graphical desktop " \
              r"session, or set DISPLAY to a running X server\."
+# Qt 6.8 warns, as the application starts in a locale whose encoding is not UTF-8, that it switched
+# to a UTF-8 one: four lines of Qt's own before the program's words, which are checked after them.
+# Qt 6.4 says nothing.
+QT_LOCALE_WARNING = re.compile(r'Detected locale "[^"]*" with character encoding "[^"]*", which is not UTF-8\.\n'
+                               r'Qt depends on a UTF-8 locale, .*\n.*\n.*\n')
 
 
 # The first lines of each kind of answer in each language; the English ones are also the rows'
@@ -111,6 +118,12 @@ def run(binary, args, env):
                           stdin=subprocess.DEVNULL, check=False)
 
 
+def utf8_locale(env):
+    """Whether the locale for characters, as the C library picks it, has the UTF-8 encoding."""
+    locale = next((env[key] for key in ("LC_ALL", "LC_CTYPE", "LANG") if env.get(key)), "C")
+    return locale.lower().replace("-", "").endswith(".utf8")
+
+
 def main():
     session.require_private_display()
     binary, version = sys.argv[1], sys.argv[2]
@@ -158,11 +171,17 @@ def main():
                 (f"{locale}: no display", [], variables, 1, "stderr", answers["no display"]),
             ]
         failures = []
+        warned = {}  # the rows Qt started for in a locale that is not UTF-8: whether it warned
         for name, args, extra, code, stream, patterns in rows:
             env = {key: value for key, value in dict(base, **extra).items() if value}
             result = run(binary, args, env)
-            lines = getattr(result, stream).splitlines()
-            other = result.stderr if stream == "stdout" else result.stdout
+            stderr = result.stderr
+            if code != 0 and not utf8_locale(env):
+                warning = QT_LOCALE_WARNING.match(stderr)
+                warned[name] = warning is not None
+                stderr = stderr[warning.end():] if warning else stderr
+            lines = (result.stdout if stream == "stdout" else stderr).splitlines()
+            other = stderr if stream == "stdout" else result.stdout
             ok = (result.returncode == code and len(lines) >= len(patterns) and not other
                   and all(re.fullmatch(p, line) for p, line in zip(patterns, lines)))
             # A sentence, not a page: the display rows print one line and nothing of Qt's (nor abort).
@@ -172,6 +191,11 @@ def main():
                   f"{lines[0] if lines else ''}")
             if not ok:
                 failures.append((name, result.returncode, result.stdout, result.stderr))
+
+        # Qt's locale warning is Qt's: the same in every row Qt starts for, whatever the program says.
+        if len(set(warned.values())) > 1:
+            print(f"FAIL Qt's locale warning only in some rows: {warned}")
+            failures.append(("Qt's locale warning in every row or none", None, "", ""))
 
         # Qt's own options reach Qt: -display opens the window though DISPLAY is unset.
         env = dict(base, NO_AT_BRIDGE="1")
