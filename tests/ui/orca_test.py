@@ -257,12 +257,17 @@ def walk(log):
     notices = notifications(log.spoken())
     if notices != [ANNOUNCED]:
         failures.append(f"Orca announced {notices}, expected only {ANNOUNCED!r}")
-    # F1 opens the feedback box: its title, then its text, once, before its button.
+    # F1 opens the feedback box: its title, then its text, once, before its button. Orca names the
+    # button's role as the AT-SPI library does, untranslated in the C locale: "push button" in
+    # at-spi2-core 2.46 (Debian 12), "button" in 2.56 (Debian 13). Orca 48 echoes the key F1 in
+    # among what the box says; that echo is Orca's, not the box's.
+    Atspi = session.atspi()
+    button = f"OK {Atspi.role_get_name(Atspi.Role.PUSH_BUTTON)}."
     log.settle()
     start = log.seen
     xdotool("key", "F1")
-    log.wait_for("the feedback box's button", lambda line: line == "OK push button.")
-    read = log.spoken()[start:log.seen]
+    log.wait_for("the feedback box's button", lambda line: line == button)
+    read = [line for line in log.spoken()[start:log.seen] if line.strip() != "F1"]
     xdotool("key", "Escape")
     contact = [line for line in read if "e-Mail" in line]
     if read[0] != "alert Обратная связь." or len(contact) != 1 or \
