@@ -64,12 +64,21 @@ export DBUS_SESSION_BUS_ADDRESS=unix:path=$scratch/no-bus NO_AT_BRIDGE=1 QT_QPA_
 unset WAYLAND_DISPLAY SESSION_MANAGER XDG_SESSION_TYPE
 
 # Everything started here, ended by its id when the script ends, and the scratch folder removed.
+# openbox, idle on a server that sends it nothing, can sleep through a SIGTERM that comes just as it
+# goes to sleep (a run under load waited for it for good), so what is still there after 5 s is
+# killed.
 started=()
 stop_started() {
-    local i
+    local i pid
     for ((i = ${#started[@]} - 1; i >= 0; i--)); do
-        kill "${started[i]}" 2>/dev/null || true
-        wait "${started[i]}" 2>/dev/null || true
+        pid=${started[i]}
+        kill "$pid" 2>/dev/null || true
+        for _ in $(seq 50); do
+            kill -0 "$pid" 2>/dev/null || break
+            sleep 0.1
+        done
+        kill -KILL "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
     done
     rm -rf "$scratch"
 }
