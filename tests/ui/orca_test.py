@@ -206,6 +206,7 @@ WALK = [
 BACK = ("Подача на зуб", ["0.1 selected."], "мм, введено")
 
 
+# What Orca says of the window is checked against copies of the window's texts kept here on purpose.
 ANNOUNCED = "Обороты шпинделя 3183.098 об/мин, Подача минутная 1273.239 мм/мин"
 
 

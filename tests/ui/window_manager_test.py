@@ -16,7 +16,7 @@ import sys
 import desktop_session as session
 
 SIZE = (281, 316)
-BOX_TITLE = "Обратная связь"
+BOX_TITLE = "Обратная связь"  # as users see it, kept here on purpose beside ui/texts.h
 THEME = "/usr/share/themes/Clearlooks/openbox-3/themerc"
 TITLE_FONT = "DejaVu Sans:bold"  # as openbox-rc.xml names it, at 8 points
 
