@@ -87,8 +87,8 @@ windows_qt_source() {
     say "reading the source indexes of this machine's apt sources"
     # A source that has no source index only warns here; whether Qt's is found is asked next.
     windows_apt -q update || true
-    if ! (cd "$dir" && windows_apt -q source "qt6-base=$version"); then
-        windows_fail "no source of qt6-base $version is found in this machine's apt sources (their deb-src counterparts)"
+    if ! (cd "$dir" && windows_apt -q source "qt6-base=$version") >"$apt/source.log" 2>&1; then
+        windows_fail "no source of qt6-base $version is found in this machine's apt sources (apt's words: $apt/source.log)"
         return
     fi
 }
@@ -124,6 +124,8 @@ windows_qt() {
     rm -rf "$final" "$final".tmp.*
     work=$(mktemp -d "$final.tmp.XXXXXX")
     windows_qt_build "$work" "$version" "${options[@]}" >&2 || return
+    # The private apt served this one download.
+    rm -rf "$(windows_cache)/apt"
     # Qt's translations are the same files on every platform; the tests find them where Qt looks.
     mkdir -p "$work/prefix/translations"
     cp /usr/share/qt6/translations/qtbase_ru.qm "$work/prefix/translations/"
