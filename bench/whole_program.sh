@@ -26,6 +26,7 @@ weston_sh=$here/../tests/weston.sh
 xprobe='' baseline='' millcalc='' out='' results='' windows='' wine_prefix=''
 core_json=()
 runs=15 desktop_runs=5 idle_seconds=10 keys=20 rss_settle_ms=1000 idle_settle_ms=2000 wayland_settle_ms=3000
+late=()
 while [ $# -gt 0 ]; do
     case $1 in
     --xprobe) xprobe=$2; shift ;;
@@ -37,8 +38,11 @@ while [ $# -gt 0 ]; do
     --windows) windows=$2; shift ;;
     --wine-prefix) wine_prefix=$2; shift ;;
     --quick) runs=3 desktop_runs=2 keys=10 ;;
-    # Only proves that every part still runs: one short round.
-    --smoke) runs=1 desktop_runs=1 idle_seconds=1 keys=3 rss_settle_ms=200 idle_settle_ms=200 wayland_settle_ms=1000 ;;
+    # Only proves that every part still runs: one short round. On the desktop the probe reacts to
+    # each new window as late as on a machine with every core busy, where the window manager maps the
+    # window before the probe watches it, so that this way is always run too.
+    --smoke) runs=1 desktop_runs=1 idle_seconds=1 keys=3 rss_settle_ms=200 idle_settle_ms=200 wayland_settle_ms=1000
+        late=(--react-late-ms 200) ;;
     *) echo "whole_program.sh: unknown argument $1" >&2; exit 2 ;;
     esac
     shift
@@ -221,7 +225,7 @@ if command -v openbox >/dev/null && command -v tint2 >/dev/null; then
         for i in $(seq 0 $((${#desktop[@]} - 1))); do
             IFS='|' read -r name command <<<"${desktop[$(((i + run) % ${#desktop[@]}))]}"
             # shellcheck disable=SC2086
-            measure "$name on the desktop" "$xprobe" idle --seconds "$idle_seconds" --settle-ms "$idle_settle_ms" \
+            measure "$name on the desktop" "$xprobe" idle --seconds "$idle_seconds" --settle-ms "$idle_settle_ms" "${late[@]}" \
                 --watch xserver "$desktop_xvfb" --watch wm "$wm_pid" --watch panel "$panel_pid" program $command
             awk -F '\t' -v OFS='\t' -v run="$run" -v name="desktop:$name" \
                 '{ print run, name, ($1 == "program" ? $2 : $1 "_cpu_pct"), $3 }' "$step" >>"$raw"

@@ -2,7 +2,7 @@
 // Measures desktop programs from the outside, as an X client of the same server, so that any
 // program can be measured the same way and none needs a hook.
 //
-//   xprobe start [--settle-ms N] [--keys N --fields FILE] -- COMMAND [ARGS...]
+//   xprobe start [--settle-ms N] [--react-late-ms N] [--keys N --fields FILE] -- COMMAND [ARGS...]
 //       Starts one program and prints, one "metric<TAB>value" a line:
 //       map_ms    from the child's execve() to the MapNotify of its first top-level window (the
 //                 clock is read in the child just before execve; the window's owner is the
@@ -16,8 +16,12 @@
 //                 release to the first damage on strS after which strS's pixels differ from
 //                 before the release (the clock is read on receipt of that damage event).
 //       Then it ends the program (SIGTERM) and waits for it.
+//       A window already mapped when the probe first sees it (the probe was not given the CPU in
+//       time) is taken as mapped then and asked to draw again; a notice on stderr says its figures
+//       are late. --react-late-ms N makes the probe that slow on purpose (N ms after each new
+//       window), so that a smoke run goes that way every time.
 //
-//   xprobe idle [--seconds S] [--settle-ms N] [--read-icons] [--watch LABEL PID]...
+//   xprobe idle [--seconds S] [--settle-ms N] [--react-late-ms N] [--read-icons] [--watch LABEL PID]...
 //               NAME COMMAND [ARGS...] [-- NAME COMMAND ...]
 //       Starts every program, one after another, waits N ms (default 2000) after the last first
 //       frame, then for S seconds (default 10) counts each program's CPU time (utime + stime of
@@ -137,7 +141,8 @@ Fields readFields(const std::string& path)
 class Probe
 {
 public:
-    Probe()
+    explicit Probe(milliseconds reactLate)
+        : m_reactLate(reactLate)
     {
         m_display = XOpenDisplay(nullptr);
         if (m_display == nullptr) {
@@ -232,13 +237,33 @@ public:
                 }
                 continue;
             }
+            if (event.type == CreateNotify && m_reactLate.count() > 0) {
+                std::this_thread::sleep_for(m_reactLate);
+            }
             const Clock::time_point now = Clock::now();
             if (event.type == CreateNotify && event.xcreatewindow.parent == m_root &&
                 !event.xcreatewindow.override_redirect && ownerPid(event.xcreatewindow.window) == program.pid) {
                 // A window manager maps the window inside its frame, out of the root's sight.
-                XSelectInput(m_display, event.xcreatewindow.window, StructureNotifyMask);
-                candidates[event.xcreatewindow.window] =
-                    XDamageCreate(m_display, event.xcreatewindow.window, XDamageReportRawRectangles);
+                const Window window = event.xcreatewindow.window;
+                XSelectInput(m_display, window, StructureNotifyMask);
+                candidates[window] = XDamageCreate(m_display, window, XDamageReportRawRectangles);
+                // On a busy machine the window manager can map the window before this probe gets
+                // to watch it, and the program can draw before the damage is recorded: no event
+                // would ever come. Then the window counts as mapped now and is asked to draw again,
+                // so both figures are late but the measurement goes on.
+                XWindowAttributes attributes {};
+                if (program.window == 0 && XGetWindowAttributes(m_display, window, &attributes) != 0 &&
+                    attributes.map_state != IsUnmapped) {
+                    program.window = window;
+                    program.mapMs = millisecondsBetween(program.exec, now);
+                    if (attributes.map_state == IsViewable) {
+                        XClearArea(m_display, window, 0, 0, 0, 0, True);
+                    }
+                    std::fprintf(stderr,
+                                 "xprobe: %s: its window was mapped before it was watched; map_ms and paint_ms "
+                                 "are late\n",
+                                 name.c_str());
+                }
             } else if (event.type == MapNotify && program.window == 0 && candidates.count(event.xmap.window) != 0) {
                 program.window = event.xmap.window;
                 program.mapMs = millisecondsBetween(program.exec, now);
@@ -519,6 +544,8 @@ private:
     }
 
     Display* m_display = nullptr;
+    // How late the probe reacts to a new window, as on a busy machine (--react-late-ms).
+    milliseconds m_reactLate {0};
     Window m_root = 0;
     Atom m_netWmIcon = 0;
     int m_damageEvent = 0;
@@ -527,6 +554,7 @@ private:
 struct Options
 {
     int settleMs = -1;
+    int reactLateMs = 0;
     int keys = 0;
     double seconds = 10;
     bool readIcons = false;
@@ -553,6 +581,8 @@ int readOptions(int argc, char** argv, int first, Options& options)
             ++i;
         } else if (option == "--settle-ms") {
             options.settleMs = std::atoi(value);
+        } else if (option == "--react-late-ms") {
+            options.reactLateMs = std::atoi(value);
         } else if (option == "--fields") {
             options.fieldsFile = value;
         } else if (option == "--keys") {
@@ -577,7 +607,7 @@ int start(int argc, char** argv)
         fail("start: no command");
     }
     const std::vector<std::string> command(argv + i, argv + argc);
-    Probe probe;
+    Probe probe(milliseconds(options.reactLateMs));
     const Probe::Program program = probe.launch(command.front(), command);
     probe.settle(milliseconds(options.settleMs < 0 ? 1000 : options.settleMs));
     std::printf("map_ms\t%.3f\npaint_ms\t%.3f\nrss_mb\t%.2f\n", program.mapMs, program.paintMs,
@@ -611,7 +641,7 @@ int idle(int argc, char** argv)
         }
         commands.push_back(std::move(entry));
     }
-    Probe probe;
+    Probe probe(milliseconds(options.reactLateMs));
     std::vector<Probe::Program> programs;
     for (const auto& [name, command] : commands) {
         programs.push_back(probe.launch(name, command));
@@ -652,9 +682,11 @@ int main(int argc, char** argv)
     if (command == "idle") {
         return idle(argc, argv);
     }
-    std::fprintf(stderr,
-                 "usage: xprobe start [--settle-ms N] [--keys N --fields FILE] -- COMMAND [ARGS...]\n"
-                 "       xprobe idle [--seconds S] [--settle-ms N] [--read-icons] [--watch LABEL PID]...\n"
-                 "                   NAME COMMAND [ARGS...] [-- NAME ...]\n");
+    std::fprintf(
+        stderr,
+        "usage: xprobe start [--settle-ms N] [--react-late-ms N] [--keys N --fields FILE] -- COMMAND [ARGS...]\n"
+        "       xprobe idle [--seconds S] [--settle-ms N] [--react-late-ms N] [--read-icons]\n"
+        "                   [--watch LABEL PID]...\n"
+        "                   NAME COMMAND [ARGS...] [-- NAME ...]\n");
     return 2;
 }
