@@ -107,57 +107,63 @@ windows_qt_build() {
     cmake --install "$work/build" >/dev/null
 }
 
-# windows_qt: prints the prefix of Qt for Windows, building it first when the cache has none.
-windows_qt() {
-    local version key final work options
-    version=$(dpkg-query -W -f='${source:Version}' qt6-base-dev)
-    mapfile -t options < <(windows_qt_options "$version")
-    key=$(windows_key qt "$version" "${options[@]}")
+# windows_cached NAME VERSION BUILD OPTION...: prints the cache folder of NAME VERSION built with
+# these options, running `BUILD WORK VERSION OPTION...` first when the cache has none complete. BUILD
+# installs into WORK/prefix, which is marked complete and renamed into place only once it is whole.
+windows_cached() {
+    local name=$1 version=$2 build=$3 key final work
+    shift 3
+    key=$(windows_key "$name" "$version" "$@")
     final=$(windows_cache)/$key
     if [ -f "$final/.complete" ]; then
         echo "$final"
         return
     fi
-    say "building Qt $version for Windows into $final (once for this key)"
+    say "building $name $version for Windows into $final (once for this key)"
     mkdir -p "$(windows_cache)"
     # What an interrupted build of this key left.
     rm -rf "$final" "$final".tmp.*
     work=$(mktemp -d "$final.tmp.XXXXXX")
-    windows_qt_build "$work" "$version" "${options[@]}" >&2 || return
-    # The private apt served this one download.
-    rm -rf "$(windows_cache)/apt"
-    # Qt's translations are the same files on every platform; the tests find them where Qt looks.
-    mkdir -p "$work/prefix/translations"
-    cp /usr/share/qt6/translations/qtbase_ru.qm "$work/prefix/translations/"
-    printf '%s\n' "qt6-base $version" "${options[@]}" >"$work/prefix/.complete"
+    "$build" "$work" "$version" "$@" >&2 || return
+    printf '%s\n' "$name $version" "$@" >"$work/prefix/.complete"
     mv "$work/prefix" "$final"
     rm -rf "$work"
     echo "$final"
 }
 
-# windows_gtest: prints the prefix of googletest (with googlemock) for Windows, built when missing.
-windows_gtest() {
-    local version key final work options
-    version=$(windows_version_of googletest)
-    mapfile -t options < <(windows_gtest_options)
-    key=$(windows_key googletest "$version" "${options[@]}")
-    final=$(windows_cache)/$key
-    if [ -f "$final/.complete" ]; then
-        echo "$final"
-        return
-    fi
-    say "building googletest $version for Windows into $final"
-    mkdir -p "$(windows_cache)"
-    rm -rf "$final" "$final".tmp.*
-    work=$(mktemp -d "$final.tmp.XXXXXX")
+# windows_qt_install WORK VERSION OPTION...: Qt built into WORK/prefix, with Qt's Russian texts.
+windows_qt_install() {
+    windows_qt_build "$@" || return
+    # The private apt served this one download.
+    rm -rf "$(windows_cache)/apt"
+    # Qt's translations are the same files on every platform; the tests find them where Qt looks.
+    mkdir -p "$1/prefix/translations"
+    cp /usr/share/qt6/translations/qtbase_ru.qm "$1/prefix/translations/"
+}
+
+# windows_gtest_install WORK VERSION OPTION...: googletest (with googlemock) built into WORK/prefix.
+windows_gtest_install() {
+    local work=$1
+    shift 2
     cmake -G Ninja -S /usr/src/googletest -B "$work/build" -DCMAKE_TOOLCHAIN_FILE="$WINDOWS_TOOLCHAIN" \
-        -DCMAKE_INSTALL_PREFIX="$work/prefix" "${options[@]}" >&2
+        -DCMAKE_INSTALL_PREFIX="$work/prefix" "$@"
     cmake --build "$work/build" -j "$JOBS" >/dev/null || { windows_fail "building googletest failed (tree: $work)"; return 1; }
     cmake --install "$work/build" >/dev/null
-    printf '%s\n' "googletest $version" "${options[@]}" >"$work/prefix/.complete"
-    mv "$work/prefix" "$final"
-    rm -rf "$work"
-    echo "$final"
+}
+
+# windows_qt: prints the prefix of Qt for Windows, building it first when the cache has none.
+windows_qt() {
+    local version options
+    version=$(dpkg-query -W -f='${source:Version}' qt6-base-dev)
+    mapfile -t options < <(windows_qt_options "$version")
+    windows_cached qt "$version" windows_qt_install "${options[@]}"
+}
+
+# windows_gtest: prints the prefix of googletest for Windows, built when missing.
+windows_gtest() {
+    local options
+    mapfile -t options < <(windows_gtest_options)
+    windows_cached googletest "$(windows_version_of googletest)" windows_gtest_install "${options[@]}"
 }
 
 # The MinGW run-time folders the compiler links from: the C++ and GCC run-times and winpthread.
