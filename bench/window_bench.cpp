@@ -8,7 +8,7 @@
 #include "ui/accessibility.h"
 #include "ui/application.h"
 #include "ui/main_window.h"
-#include "ui/session_bus.h"
+#include "ui/platform/session_bus.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -2,8 +2,8 @@
 #include "ui/application.h"
 
 #include "ui/look.h"
+#include "ui/platform/window_requests.h"
 #include "ui/window_font.h"
-#include "ui/window_system.h"
 
 #include <QApplication>
 #include <QLibraryInfo>

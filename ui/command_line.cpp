@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/command_line.h"
 
-#include "ui/console.h"
+#include "ui/platform/console.h"
 
 #include <QByteArray>
 #include <QCommandLineParser>

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "ui/icon_animation.h"
 
-#include "ui/window_system.h"
+#include "ui/platform/window_requests.h"
+#include "ui/platform/window_session.h"
 
 #include <QPixmap>
 #include <QWidget>

@@ -3,8 +3,8 @@
 #include "ui/application.h"
 #include "ui/command_line.h"
 #include "ui/main_window.h"
-#include "ui/session_bus.h"
-#include "ui/window_system.h"
+#include "ui/platform/session_bus.h"
+#include "ui/platform/window_session.h"
 
 #include <QApplication>
 

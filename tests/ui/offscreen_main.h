@@ -5,7 +5,7 @@
 
 #include "ui/accessibility.h"
 #include "ui/application.h"
-#include "ui/window_system.h"
+#include "ui/platform/window_session.h"
 #include "window_poller.h"
 
 #include <QApplication>

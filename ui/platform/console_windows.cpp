@@ -2,7 +2,7 @@
 // A window program starts without a console: from cmd.exe its standard streams lead nowhere unless
 // they were redirected, and the C runtime's streams then have no file to write to. The program can
 // join the console of the process that started it and write there through the console's own calls.
-#include "ui/console.h"
+#include "ui/platform/console.h"
 
 #include <QFileInfo>
 

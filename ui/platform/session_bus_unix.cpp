@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "ui/session_bus.h"
+#include "ui/platform/session_bus.h"
 
 #include <QByteArray>
 #include <QtGlobal>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Qt on Windows speaks to no session bus and so launches none.
-#include "ui/session_bus.h"
+#include "ui/platform/session_bus.h"
 
 namespace millcalc::ui {
 

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
-// The flush after each icon change (ui/window_system.h) works around Qt on X11: it sends an idle
+// The flush after each icon change (ui/platform/window_requests.h) works around Qt on X11: it sends an idle
 // window's queued requests only once it next has events to read. This shows that the Qt the program
 // is built with still does so, and that the flush sends the change; when the first check fails, Qt
 // sends the change by itself and the flush can go. And every window's WM_NAME, which the program
 // writes again after Qt so that it reads right in any locale, reads right after a title change.
-#include "ui/window_system.h"
+#include "ui/platform/window_requests.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -96,4 +96,4 @@ void WindowSystemTest::titleReadsRightAsItChanges()
 
 QTEST_MAIN(WindowSystemTest)
 
-#include "window_system_test.moc"
+#include "window_requests_test.moc"

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // A program started from a terminal writes to it already.
-#include "ui/console.h"
+#include "ui/platform/console.h"
 
 namespace millcalc::ui {
 

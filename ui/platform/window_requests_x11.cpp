@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // On X11 Qt queues its requests and sends them when it next reads events from the server. An idle
 // window has none to read, so a changed icon could sit in the queue for a good part of a second
-// (tests/ui/window_system_test.cpp shows whether the Qt in use still does that). And Qt writes a
+// (tests/ui/window_requests_test.cpp shows whether the Qt in use still does that). And Qt writes a
 // window's WM_NAME in the locale's encoding, which in the C locale mangles a Russian title.
-#include "ui/window_system.h"
+#include "ui/platform/window_requests.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Built without X11: Qt hands every window change to the window system as it makes it.
-#include "ui/window_system.h"
+#include "ui/platform/window_requests.h"
 
 namespace millcalc::ui {
 

@@ -8,7 +8,7 @@
 // runs on a busy machine). A roundtrip made here by the main thread completes only once every
 // prepared read was read, the thread's included; with no event processed afterwards, the main thread
 // prepares none again, and the threads end cleanly.
-#include "ui/window_system.h"
+#include "ui/platform/window_session.h"
 
 #include <QApplication>
 #include <QPointer>

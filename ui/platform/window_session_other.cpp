@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Built without libwayland-client: no Wayland connection to settle, and no compositor to ask
 // whether it shows a window's icon.
-#include "ui/window_system.h"
+#include "ui/platform/window_session.h"
 
 #include <QGuiApplication>
 
