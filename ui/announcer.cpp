@@ -2,6 +2,7 @@
 #include "ui/announcer.h"
 
 #include "ui/field_view.h"
+#include "ui/platform/notification.h"
 #include "ui/texts.h"
 
 #include <QAccessible>
@@ -77,9 +78,7 @@ void Announcer::announce()
     QAccessibleAnnouncementEvent notice(this, sentence);
     QAccessible::updateAccessibility(&notice);
 #else
-    // Appearing is what a screen reader speaks; a notice already up must appear again.
-    hide();
-    show();
+    raiseNotification(this);
 #endif
     emit announced(sentence);
 }

@@ -4,9 +4,8 @@
 //
 // The announcer is an empty, zero-sized notification widget, named after what it last announced.
 // Once the new values have settled it sends Qt's announcement event where Qt has one (6.8 on).
-// Older Qt has none, its line edits cannot be marked as live regions, and Orca speaks no change of
-// a field other than the focused one; what it does speak from anywhere is a notification that
-// appears, so there the announcer is shown.
+// Older Qt has none, and its line edits cannot be marked as live regions: there the announcer
+// raises what the platform's accessibility bridge speaks as a notification (ui/platform/notification.h).
 #pragma once
 
 #include "core/form.h"

@@ -38,7 +38,8 @@ QString description(QWidget* widget)
 }
 
 // The announcements a screen reader is given, and how: Qt 6.8 and later send their announcement
-// event and never show the announcer; before, the announcer appears once for each.
+// event and never show the announcer, nor does older Qt on Windows, where the notification is a
+// value change (announcement_test sees the events); elsewhere the announcer appears once for each.
 class Announcements
 {
 public:
@@ -50,7 +51,14 @@ public:
 
     int count() const { return static_cast<int>(m_made.size()); }
     QString last() const { return m_made.isEmpty() ? QString() : m_made.last().at(0).toString(); }
-    int expectedShows() const { return QT_VERSION >= QT_VERSION_CHECK(6, 8, 0) ? 0 : count(); }
+    int expectedShows() const
+    {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0) || defined(Q_OS_WIN)
+        return 0;
+#else
+        return count();
+#endif
+    }
     int shows() const { return m_shows.count; }
 
 private:
