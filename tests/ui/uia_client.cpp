@@ -355,6 +355,30 @@ public:
 
     std::mutex& mutex() { return m_mutex; }
 
+    // With the mutex held: the fields focused, in order, one focus change given twice counted once.
+    std::vector<std::wstring> fieldsFocused() const
+    {
+        std::vector<std::wstring> names;
+        for (const Element& element : focus) {
+            if (element.type == UIA_EditControlTypeId && (names.empty() || names.back() != element.name)) {
+                names.push_back(element.name);
+            }
+        }
+        return names;
+    }
+
+    // With the mutex held: the windows focused, in order.
+    std::vector<Element> windowsFocused() const
+    {
+        std::vector<Element> windows;
+        for (const Element& element : focus) {
+            if (element.type == UIA_WindowControlTypeId) {
+                windows.push_back(element);
+            }
+        }
+        return windows;
+    }
+
     std::vector<Element> focus;
     std::vector<std::wstring> textChanged;
 
@@ -389,16 +413,6 @@ void type(const std::wstring& keys)
     for (const wchar_t key : keys) {
         press(key == L'.' ? VK_OEM_PERIOD : static_cast<WORD>(key));
     }
-}
-
-bool hasFocusOn(const std::vector<Element>& focus, int type, const std::wstring& name)
-{
-    for (const Element& element : focus) {
-        if (element.type == type && element.name == name) {
-            return true;
-        }
-    }
-    return false;
 }
 
 std::map<std::wstring, std::wstring> descriptionsOf(const std::vector<Element>& elements, int type)
@@ -482,32 +496,30 @@ int main()
         fatal(L"AddAutomationEventHandler(Text_TextChanged)", result);
     }
 
-    // The worked example, the focus starting in D: 10, Tab, 4, Tab, 0.1, Tab, then 100 in Vs.
-    const std::vector<std::wstring> typed = {L"10", L"4", L"0.1"};
-    for (std::size_t i = 0; i < typed.size(); ++i) {
-        type(typed[i]);
+    // The worked example, the focus starting in D: 10, Tab, 4, Tab, 0.1, Tab, 100 in Vs, then Tab
+    // on round to D. Each Tab brings one focus event on a field, waited for before the next keys.
+    const auto tab = [&events](std::size_t count) {
         press(VK_TAB);
-        const std::wstring& next = kTabOrder[i + 1];
-        events.waitFor(L"the focus in " + next, [&] { return hasFocusOn(events.focus, UIA_EditControlTypeId, next); });
-    }
+        events.waitFor(L"the focus event of Tab " + std::to_wstring(count),
+                       [&] { return events.fieldsFocused().size() >= count; });
+    };
+    type(L"10");
+    tab(1);
+    type(L"4");
+    tab(2);
+    type(L"0.1");
+    tab(3);
     {
         const std::lock_guard lock(events.mutex());
         events.textChanged.clear();
     }
     type(L"100");
-    // Tab on to S: its focus event comes after every text change the keys in Vs raised.
-    press(VK_TAB);
-    const std::vector<std::wstring> rewritten = {kTabOrder[3], kTabOrder[4], kTabOrder[5]};
-    events.waitFor(L"the focus in S and text changes on Vs, S and F", [&] {
-        bool all = hasFocusOn(events.focus, UIA_EditControlTypeId, kTabOrder[4]);
-        for (const std::wstring& name : rewritten) {
-            all = all &&
-                std::find(events.textChanged.begin(), events.textChanged.end(), name) != events.textChanged.end();
-        }
-        return all;
-    });
+    // The provider raises the text changes of these keys before the focus change of the Tab after
+    // them, and the client is given them in that order.
+    tab(4);
     {
         const std::lock_guard lock(events.mutex());
+        const std::vector<std::wstring> rewritten = {kTabOrder[3], kTabOrder[4], kTabOrder[5]};
         std::map<std::wstring, bool> changed;
         std::map<std::wstring, bool> expected;
         for (const std::wstring& name : {kTabOrder[0], kTabOrder[1], kTabOrder[3], kTabOrder[4], kTabOrder[5]}) {
@@ -515,33 +527,15 @@ int main()
                 std::find(events.textChanged.begin(), events.textChanged.end(), name) != events.textChanged.end();
             expected[name] = std::find(rewritten.begin(), rewritten.end(), name) != rewritten.end();
         }
-        check(L"text changes from the keys typed in Vs", changed, expected);
+        check(L"fields with text changes from the keys typed in Vs", changed, expected);
     }
-
-    // On round to D: the focus events walk the tab order.
-    press(VK_TAB);
-    events.waitFor(L"the focus in F", [&] { return hasFocusOn(events.focus, UIA_EditControlTypeId, kTabOrder[5]); });
-    press(VK_TAB);
-    const std::size_t before = events.focus.size();
-    events.waitFor(L"the focus in D", [&] {
-        for (std::size_t i = before; i < events.focus.size(); ++i) {
-            if (events.focus[i].type == UIA_EditControlTypeId && events.focus[i].name == kTabOrder[0]) {
-                return true;
-            }
-        }
-        return false;
-    });
+    tab(5);
+    tab(6);
     {
         const std::lock_guard lock(events.mutex());
-        std::vector<std::wstring> walked;
-        for (const Element& element : events.focus) {
-            if (element.type == UIA_EditControlTypeId && (walked.empty() || walked.back() != element.name)) {
-                walked.push_back(element.name);
-            }
-        }
         std::vector<std::wstring> expected(kTabOrder.begin() + 1, kTabOrder.end());
         expected.push_back(kTabOrder[0]);
-        checkList(L"focus events of the fields, Tab after Tab from D", walked, expected);
+        checkList(L"focus events of the fields, Tab after Tab from D", events.fieldsFocused(), expected);
     }
 
     const std::vector<Element> after = client.subtree(root);
@@ -562,18 +556,16 @@ int main()
     check(L"fields with the keyboard focus", focused, expectedFocused);
 
     // F1 focuses the feedback box, which says its three lines and has one button, OK.
+    const std::size_t windowsBefore = events.windowsFocused().size();
     press(VK_F1);
-    events.waitFor(L"the focus in the window \"" + kFeedbackTitle + L"\"",
-                   [&] { return hasFocusOn(events.focus, UIA_WindowControlTypeId, kFeedbackTitle); });
+    events.waitFor(L"the focus event of a window after F1",
+                   [&] { return events.windowsFocused().size() > windowsBefore; });
     Element box;
     {
         const std::lock_guard lock(events.mutex());
-        for (const Element& element : events.focus) {
-            if (element.type == UIA_WindowControlTypeId && element.name == kFeedbackTitle) {
-                box = element;
-            }
-        }
+        box = events.windowsFocused().back();
     }
+    checkList(L"the window F1 focuses", {box.name}, {kFeedbackTitle});
     const bool linesSaid = std::regex_match(box.description, std::wregex(LR"(ICQ \S+\ne-Mail \S+@\S+\nSite \S+)"));
     check(L"the feedback box's description holds its three lines",
           std::map<std::wstring, bool> {{box.description, linesSaid}},
