@@ -305,7 +305,8 @@ private:
     Ptr<IUIAutomationTreeWalker> m_walker;
 };
 
-// The events as they arrive, on UI Automation's threads; the checks wait for what they expect.
+// The events as they arrive, on UI Automation's threads; the checks wait for what they expect. It
+// outlives its registrations, which main removes before it returns, so it counts no references.
 class Events : public IUIAutomationFocusChangedEventHandler, public IUIAutomationEventHandler
 {
 public:
