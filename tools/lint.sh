@@ -36,11 +36,12 @@ lint_tidy() {
         sed '/^[0-9]* warnings\? generated\.$/d'
 }
 
-# dev with what it sources, so that the helpers it gives tools/*.sh count as defined there.
+# dev with what it sources, so that the helpers it gives tools/*.sh count as defined there; the
+# autopkgtest scripts have no .sh.
 lint_shell() {
     say "shellcheck"
     shellcheck -x dev .ci/run
-    git ls-files '*.sh' | xargs shellcheck
+    git ls-files '*.sh' 'debian/tests/*' ':!debian/tests/control' | xargs shellcheck
 }
 
 # The Python tests and scripts as the C++ is held: style and the 120 columns of .clang-format

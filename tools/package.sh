@@ -1,32 +1,69 @@
 # SPDX-License-Identifier: MIT
 # shellcheck shell=bash
-# Sourced by ./dev: `./dev package` builds the Debian package, and the stage that checks it.
+# Sourced by ./dev: `./dev package` builds the Debian source package and .deb, and the stage that
+# checks them.
 
-# Builds the release tree (hardened like every build of the program, see CMakeLists.txt) and packs
-# it with CPack; package_deb then names the one .deb.
-build_package() {
-    local dir
-    dir=$(build_dir release)
-    configure release
-    build release
-    say "packing"
-    rm -f "$dir"/*.deb
-    (cd "$dir" && cpack -G DEB)
-    package_deb >/dev/null
+# The package is built the Debian way, by dpkg-buildpackage from debian/, out of an export of the
+# committed tree: a native source package is the tree as it lies, so a build tree or an uncommitted
+# change would end up in it, and dpkg-buildpackage writes its files beside the tree it builds.
+
+# package_stem: millcalc_VERSION, the start of every file name of the package built from HEAD.
+package_stem() {
+    local version
+    version=$(project_version HEAD) || return 1
+    echo "millcalc_$version"
 }
 
-package_deb() {
-    local debs=("$(build_dir release)"/*.deb)
-    if [ ${#debs[@]} -ne 1 ] || [ ! -f "${debs[0]}" ]; then
-        package_fail "cpack made no single .deb in $(build_dir release)"
+package_arch() { dpkg-architecture -qDEB_HOST_ARCH; }
+
+# build_debian_package: exports HEAD into $BUILD_ROOT/deb/millcalc-VERSION/ and runs
+# dpkg-buildpackage there (unsigned, tests as DEB_BUILD_OPTIONS say), which leaves in
+# $BUILD_ROOT/deb/ millcalc_VERSION.dsc and .tar.xz, and millcalc_VERSION_ARCH.deb, .buildinfo and
+# .changes with the -dbgsym .deb. Prints nothing on stdout.
+build_debian_package() {
+    local dir=$BUILD_ROOT/deb stem version file
+    git -C "$ROOT" rev-parse --verify --quiet HEAD >/dev/null ||
+        package_fail "$ROOT is no git checkout with a commit: the package is built from the committed tree"
+    stem=$(package_stem)
+    version=${stem#millcalc_}
+    if [ -n "$(git -C "$ROOT" status --porcelain)" ]; then
+        say "uncommitted changes are not packaged: building HEAD ($(git -C "$ROOT" rev-parse --short HEAD))"
     fi
-    echo "${debs[0]}"
+    rm -rf "$dir"
+    mkdir -p "$dir"
+    # The tree's folder name and modes are the source tarball's: millcalc-VERSION, as Debian's
+    # builders unpack it, and modes under a fixed umask, whatever the user's.
+    (
+        umask 022
+        git -C "$ROOT" archive --prefix="millcalc-$version/" HEAD | tar -x --no-same-permissions -C "$dir"
+        say "building the source package and the .deb of $version with dpkg-buildpackage"
+        cd "$dir/millcalc-$version"
+        dpkg-buildpackage -us -uc -j"$JOBS" >&2
+    )
+    for file in "$stem.dsc" "$stem.tar.xz" "${stem}_$(package_arch)".{deb,buildinfo,changes}; do
+        [ -f "$dir/$file" ] || package_fail "dpkg-buildpackage left no $file in $dir"
+    done
+}
+
+# package_file EXTENSION: the path of a file of the binary package built from HEAD: deb, buildinfo
+# or changes.
+package_file() {
+    local stem
+    stem=$(package_stem) || return 1
+    echo "$BUILD_ROOT/deb/${stem}_$(package_arch).$1"
+}
+
+# The tree debhelper built the package in: obj-TRIPLET inside the exported source.
+package_build_tree() {
+    local stem
+    stem=$(package_stem) || return 1
+    echo "$BUILD_ROOT/deb/millcalc-${stem#millcalc_}/obj-$(dpkg-architecture -qDEB_HOST_GNU_TYPE)"
 }
 
 cmd_package() {
     install_all_deps
-    build_package
-    package_deb
+    build_debian_package
+    package_file deb
 }
 
 package_fail() {
@@ -70,15 +107,15 @@ hardening_skips() {
 # with hardening off) must all be in the commands that build and link the program.
 package_default_hardening() {
     local commands kind flag missing=()
-    commands=" $(ninja -C "$(build_dir release)" -t commands ui/millcalc | tr '\n' ' ')"
+    commands=" $(ninja -C "$(package_build_tree)" -t commands ui/millcalc | tr '\n' ' ')"
     for kind in CPPFLAGS CXXFLAGS LDFLAGS; do
         while read -r flag; do
             grep -qF -- " $flag " <<<"$commands" || missing+=("$flag")
         done < <(comm -23 <(dpkg-buildflags --get "$kind" | tr ' ' '\n' | sort) \
             <(DEB_BUILD_MAINT_OPTIONS=hardening=-all dpkg-buildflags --get "$kind" | tr ' ' '\n' | sort))
     done
-    [ ${#missing[@]} -eq 0 ] || package_fail "the release build lacks the release's hardening defaults ${missing[*]}"
-    echo "the release build has every hardening flag of this release's defaults"
+    [ ${#missing[@]} -eq 0 ] || package_fail "the package's build lacks the release's hardening defaults ${missing[*]}"
+    echo "the package's build has every hardening flag of this release's defaults"
 }
 
 package_control() {
@@ -104,7 +141,8 @@ package_control() {
 
 package_contents() {
     local deb=$1 outside
-    outside=$(dpkg-deb --contents "$deb" | awk '{ print $6 }' | grep -v '^\./usr/' || true)
+    # dpkg-deb lists the root folder itself as ./ first.
+    outside=$(dpkg-deb --contents "$deb" | awk '{ print $6 }' | grep -v -e '^\./$' -e '^\./usr/' || true)
     [ -z "$outside" ] || package_fail "installs outside /usr: $outside"
     diff -u --label expected --label "$(basename "$deb")" <(package_files | sort) \
         <(dpkg-deb --contents "$deb" | awk '$1 !~ /^d/ { print $6 }' | sort) ||
@@ -112,31 +150,32 @@ package_contents() {
 }
 
 package_stage() {
-    local unpacked deb
-    build_package
-    deb=$(package_deb)
+    local unpacked deb tree
+    build_debian_package
+    deb=$(package_file deb)
+    tree=$(package_build_tree)
     say "checking $(basename "$deb")"
     package_control "$deb"
     package_contents "$deb"
 
     say "hardening and search paths"
-    unpacked=$(build_dir release)/unpacked
+    unpacked=$(build_dir package-check)
     rm -rf "$unpacked"
     dpkg-deb -x "$deb" "$unpacked"
     # The tree ./dev run starts has no tests of its own to check it.
     configure run
     build run
-    "$ROOT/packaging/check-search-paths.sh" "$(build_dir release)" "$(build_dir run)"
+    "$ROOT/packaging/check-search-paths.sh" "$tree" "$unpacked" "$(build_dir run)"
     package_default_hardening
     local skips
     mapfile -t skips < <(hardening_skips)
     # The program's own calls to fortifiable functions all have sizes the compiler cannot know,
     # so its fortification shows in the probe built with the same flags.
-    hardening-check "${skips[@]}" "$(build_dir release)/packaging/fortify_probe"
-    hardening-check "${skips[@]}" --nofortify "$(build_dir release)/ui/millcalc" "$unpacked/usr/bin/millcalc"
+    hardening-check "${skips[@]}" "$tree/packaging/fortify_probe"
+    hardening-check "${skips[@]}" --nofortify "$tree/ui/millcalc" "$unpacked/usr/bin/millcalc"
 
-    say "lintian"
-    lintian --fail-on error,warning --display-info --pedantic "$deb"
+    say "lintian over $(basename "$(package_file changes)")"
+    lintian --fail-on error,warning --display-info --display-experimental --pedantic "$(package_file changes)"
     say "lintian found no error or warning"
 
     say "unpacked package: metadata and window"
