@@ -60,8 +60,10 @@ package_build_tree() {
     echo "$BUILD_ROOT/deb/millcalc-${stem#millcalc_}/obj-$(dpkg-architecture -qDEB_HOST_GNU_TYPE)"
 }
 
+# The package lists hold every Build-Depends (the test debian_build_depends); the Windows one is
+# not needed here.
 cmd_package() {
-    install_all_deps
+    install_deps "$RUN_PACKAGES" "$TEST_PACKAGES"
     build_debian_package
     package_file deb
 }
