@@ -22,26 +22,27 @@ package_arch() { dpkg-architecture -qDEB_HOST_ARCH; }
 # .changes with the -dbgsym .deb. Prints nothing on stdout.
 build_debian_package() {
     local dir=$BUILD_ROOT/deb stem version file
+    # Each failure returns, so that a caller testing the function's status stops there too.
     git -C "$ROOT" rev-parse --verify --quiet HEAD >/dev/null ||
-        package_fail "$ROOT is no git checkout with a commit: the package is built from the committed tree"
-    stem=$(package_stem)
+        { package_fail "$ROOT is no git checkout with a commit: the package is built from the committed tree"; return 1; }
+    stem=$(package_stem) || return 1
     version=${stem#millcalc_}
     if [ -n "$(git -C "$ROOT" status --porcelain)" ]; then
         say "uncommitted changes are not packaged: building HEAD ($(git -C "$ROOT" rev-parse --short HEAD))"
     fi
     rm -rf "$dir"
-    mkdir -p "$dir"
+    mkdir -p "$dir" || return 1
     # The tree's folder name and modes are the source tarball's: millcalc-VERSION, as Debian's
     # builders unpack it, and modes under a fixed umask, whatever the user's.
     (
         umask 022
-        git -C "$ROOT" archive --prefix="millcalc-$version/" HEAD | tar -x --no-same-permissions -C "$dir"
+        git -C "$ROOT" archive --prefix="millcalc-$version/" HEAD | tar -x --no-same-permissions -C "$dir" || exit 1
         say "building the source package and the .deb of $version with dpkg-buildpackage"
-        cd "$dir/millcalc-$version"
+        cd "$dir/millcalc-$version" || exit 1
         dpkg-buildpackage -us -uc -j"$JOBS" >&2
-    )
+    ) || { package_fail "dpkg-buildpackage failed in $dir/millcalc-$version"; return 1; }
     for file in "$stem.dsc" "$stem.tar.xz" "${stem}_$(package_arch)".{deb,buildinfo,changes}; do
-        [ -f "$dir/$file" ] || package_fail "dpkg-buildpackage left no $file in $dir"
+        [ -f "$dir/$file" ] || { package_fail "dpkg-buildpackage left no $file in $dir"; return 1; }
     done
 }
 
