@@ -3,7 +3,8 @@
 # check-build-depends.sh SOURCE_DIR: debian/control and the package lists ./dev installs from say the
 # same. Every Build-Depends name is in a list: what building needs in debian-packages.txt (the list
 # `./dev run` builds with), the test-only ones (<!nocheck>) in either list, and debhelper, which
-# debhelper-compat names, in debian-packages-test.txt. Every name in debian-packages.txt is named
+# debhelper-compat names, and build-essential, which every build has, in debian-packages-test.txt.
+# Every name in debian-packages.txt is named
 # by debian/control, as a build dependency or as the package's Depends or Recommends, but for the
 # compiler, which Build-Essential brings. CMake's minimum version is the one Build-Depends asks.
 set -euo pipefail
@@ -66,6 +67,7 @@ while read -r entry; do
 done < <(field Depends; field Recommends)
 
 # Debian Policy 4.2: build-essential is there in every build, and with it the compiler.
+in_list build-essential "${test_list[@]}" || fail "debian-packages-test.txt lacks build-essential"
 for name in "${run_list[@]}"; do
     [ "$name" = g++ ] || in_list "$name" "${named[@]}" ||
         fail "debian-packages.txt has $name, which debian/control names nowhere"
