@@ -2,11 +2,11 @@
 # SPDX-License-Identifier: MIT
 # check-build-depends.sh SOURCE_DIR: debian/control and the package lists ./dev installs from say the
 # same. Every Build-Depends name is in a list: what building needs in debian-packages.txt (the list
-# `./dev run` builds with), the test-only ones (<!nocheck>) in either list, and debhelper, which
-# debhelper-compat names, and build-essential, which every build has, in debian-packages-test.txt.
-# Every name in debian-packages.txt is named
-# by debian/control, as a build dependency or as the package's Depends or Recommends, but for the
-# compiler, which Build-Essential brings. CMake's minimum version is the one Build-Depends asks.
+# `./dev run` builds with), the test-only ones (<!nocheck>) in either list, and debhelper (for
+# debhelper-compat) and build-essential, which every build has, in debian-packages-test.txt. Every
+# name in debian-packages.txt is named by debian/control, as a build dependency or as the package's
+# Depends or Recommends, but for the compiler, which build-essential brings. CMake's minimum
+# version is the one Build-Depends asks.
 set -euo pipefail
 
 source_dir=$1
