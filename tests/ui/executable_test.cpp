@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: MIT
 // millcalc.exe as Windows reads it: the version information Explorer and the installer show is the
-// project's version, and the icon has every size Windows asks for, each one Windows can read.
-// millcalc.exe is the one beside the test in the build tree.
+// project's version, the icon has every size Windows asks for, each one Windows can read, and the
+// manifest declares what the program asks of Windows. millcalc.exe is the one beside the test in
+// the build tree.
 #include <QCoreApplication>
 #include <QDir>
+#include <QOperatingSystemVersion>
+#include <QXmlStreamReader>
 #include <QtTest>
 
 #include <set>
@@ -37,6 +40,40 @@ struct GroupIconHeader
 };
 #pragma pack(pop)
 
+// Each element of an XML document as the path of its namespace-qualified names from the root, with
+// its text and with each attribute's value: "{ns}a/{ns}b=text", "{ns}a/{ns}b@name=value".
+std::set<QString> xmlFacts(const QByteArray& xml, QString& error)
+{
+    QXmlStreamReader reader(xml);
+    QStringList path;
+    std::set<QString> facts;
+    while (!reader.atEnd()) {
+        switch (reader.readNext()) {
+        case QXmlStreamReader::StartElement:
+            path.append(QStringLiteral("{%1}%2").arg(reader.namespaceUri(), reader.name()));
+            for (const QXmlStreamAttribute& attribute : reader.attributes()) {
+                facts.insert(path.join(u'/') + u'@' + attribute.qualifiedName().toString() + u'=' +
+                             attribute.value().toString());
+            }
+            break;
+        case QXmlStreamReader::Characters:
+            if (!reader.isWhitespace()) {
+                facts.insert(path.join(u'/') + u'=' + reader.text().toString());
+            }
+            break;
+        case QXmlStreamReader::EndElement:
+            path.removeLast();
+            break;
+        default:
+            break;
+        }
+    }
+    if (reader.hasError()) {
+        error = reader.errorString();
+    }
+    return facts;
+}
+
 } // namespace
 
 class ExecutableTest : public QObject
@@ -46,6 +83,10 @@ class ExecutableTest : public QObject
 private slots:
     void versionInformation();
     void icon();
+    void manifest_data();
+    void manifest();
+    void manifestAsTheLoaderReadsIt();
+    void systemIsOneQtSupports();
 };
 
 void ExecutableTest::versionInformation()
@@ -120,6 +161,85 @@ void ExecutableTest::icon()
     }
     QCOMPARE(sizes, (std::set<int> {16, 24, 32, 48, 64, 256}));
     FreeLibrary(module);
+}
+
+void ExecutableTest::manifest_data()
+{
+    QTest::addColumn<QString>("fact");
+    const QString assembly = QStringLiteral("{urn:schemas-microsoft-com:asm.v1}assembly");
+    const QString v3 = QStringLiteral("/{urn:schemas-microsoft-com:asm.v3}");
+    const QString compatibility = QStringLiteral("/{urn:schemas-microsoft-com:compatibility.v1}");
+    const QString settings = assembly + v3 + QStringLiteral("application") + v3 + QStringLiteral("windowsSettings");
+    const QString privileges = assembly + v3 + QStringLiteral("trustInfo") + v3 + QStringLiteral("security") + v3 +
+        QStringLiteral("requestedPrivileges") + v3 + QStringLiteral("requestedExecutionLevel");
+    QTest::newRow("version") << assembly + QStringLiteral("@manifestVersion=1.0");
+    QTest::newRow("the user's rights") << privileges + QStringLiteral("@level=asInvoker");
+    QTest::newRow("no access to other programs' windows") << privileges + QStringLiteral("@uiAccess=false");
+    // Windows 11 kept Windows 10's identifier.
+    QTest::newRow("Windows 10 and 11") << assembly + compatibility + QStringLiteral("compatibility") + compatibility +
+            QStringLiteral("application") + compatibility +
+            QStringLiteral("supportedOS@Id={8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}");
+    // What Qt 6.4 and 6.8 set as they start: per monitor, version 2.
+    QTest::newRow("DPI awareness") << settings +
+            QStringLiteral("/{http://schemas.microsoft.com/SMI/2016/WindowsSettings}dpiAwareness=PerMonitorV2");
+    QTest::newRow("DPI awareness before Windows 10 1607")
+        << settings + QStringLiteral("/{http://schemas.microsoft.com/SMI/2005/WindowsSettings}dpiAware=true/pm");
+}
+
+void ExecutableTest::manifest()
+{
+    QFETCH(QString, fact);
+    const HMODULE module = LoadLibraryExW(QDir::toNativeSeparators(program()).toStdWString().c_str(), nullptr,
+                                          LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    QVERIFY2(module != nullptr, qPrintable(program()));
+    // Where Windows looks for a program's manifest as it starts it.
+    const HRSRC resource = FindResourceW(module, CREATEPROCESS_MANIFEST_RESOURCE_ID, RT_MANIFEST);
+    QVERIFY2(resource != nullptr, "no manifest resource of ID 1");
+    const QByteArray xml(static_cast<const char*>(LockResource(LoadResource(module, resource))),
+                         static_cast<qsizetype>(SizeofResource(module, resource)));
+    FreeLibrary(module);
+    QString error;
+    const std::set<QString> facts = xmlFacts(xml, error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QVERIFY2(facts.count(fact) == 1, qPrintable(QStringList(facts.begin(), facts.end()).join(u'\n')));
+}
+
+void ExecutableTest::manifestAsTheLoaderReadsIt()
+{
+    // The activation context Windows makes of the manifest when it starts the program.
+    const std::wstring path = QDir::toNativeSeparators(program()).toStdWString();
+    ACTCTXW request {};
+    request.cbSize = sizeof request;
+    request.dwFlags = ACTCTX_FLAG_RESOURCE_NAME_VALID;
+    request.lpSource = path.c_str();
+    request.lpResourceName = CREATEPROCESS_MANIFEST_RESOURCE_ID;
+    const HANDLE context = CreateActCtxW(&request);
+    QVERIFY2(context != INVALID_HANDLE_VALUE, qPrintable(QString::number(GetLastError())));
+
+    // The settings Windows takes from it (the compatibility section has no layout of its own that
+    // every SDK agrees on, so the XML above is its check).
+    const auto setting = [context](const wchar_t* space, const wchar_t* name) {
+        wchar_t value[32] {};
+        SIZE_T written = 0;
+        return QueryActCtxSettingsW(0, context, space, name, value, std::size(value), &written)
+            ? QString::fromWCharArray(value)
+            : QStringLiteral("(none)");
+    };
+    QCOMPARE(setting(L"http://schemas.microsoft.com/SMI/2016/WindowsSettings", L"dpiAwareness"),
+             QStringLiteral("PerMonitorV2"));
+    QCOMPARE(setting(L"http://schemas.microsoft.com/SMI/2005/WindowsSettings", L"dpiAware"), QStringLiteral("true/pm"));
+    ACTIVATION_CONTEXT_RUN_LEVEL_INFORMATION level {};
+    QVERIFY(QueryActCtxW(0, context, nullptr, RunlevelInformationInActivationContext, &level, sizeof level, nullptr));
+    QCOMPARE(level.RunLevel, ACTCTX_RUN_LEVEL_AS_INVOKER);
+    QCOMPARE(level.UiAccess, DWORD {0});
+    ReleaseActCtx(context);
+}
+
+void ExecutableTest::systemIsOneQtSupports()
+{
+    // The system the tests run on, Wine's prefix included, as Qt reads its version: one Qt 6 runs on.
+    QVERIFY2(QOperatingSystemVersion::current() >= QOperatingSystemVersion::Windows10,
+             qPrintable(QOperatingSystemVersion::current().version().toString()));
 }
 
 QTEST_GUILESS_MAIN(ExecutableTest)
