@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# usage: wine.sh --make-prefix DIR [--x11]
+# usage: wine.sh --make-prefix DIR [--x11] [--dpi N]
 #        wine.sh [--path DIR]... [--] PROGRAM [ARGS...]
 #
 # Runs a Windows program of the cross-built tree under Wine, as the emulator of its tests. Each run
 # has a prefix of its own: the one made for the whole run (MILLCALC_WINEPREFIX, made with
 # --make-prefix), or else one made for this program alone and removed afterwards. A prefix made here
 # has Wine's Tahoma registered (Wine lists only the fonts of its own Fonts folder), no Mono or Gecko
-# to offer, and, without --x11, the null display driver: Qt's Windows platform runs there with no X
-# server at all. Wine hands no QT_* variable to a Windows program, so Qt is told its platform as
-# WINEQT_QPA_PLATFORM, and as WINEQT_FORCE_STDERR_LOGGING to print its messages and the QtTest
-# results: without a console window it sends them to the debugger instead. The platform's font
+# to offer, the version of Windows 10 (Wine 8's prefixes otherwise say Windows 7, which Qt 6 does
+# not support), a screen of 96 DPI (100 %) or of N with --dpi, and, without --x11, the null display
+# driver: Qt's Windows platform runs there with no X server at all. Wine hands no QT_* variable to
+# a Windows program, so Qt is told its platform as WINEQT_QPA_PLATFORM, and as
+# WINEQT_FORCE_STDERR_LOGGING to print its messages and the QtTest results: without a console
+# window it sends them to the debugger instead. The platform's font
 # database is GDI's, Qt 6.4's only one here: under Wine, DirectWrite (Qt 6.8's default) lists no
 # Tahoma of the prefix and draws text with coloured subpixel edges. --path adds a folder to the program's DLL search path (Qt's, MinGW's).
 #
@@ -20,9 +22,10 @@ set -euo pipefail
 
 overrides='mscoree,mshtml=;winemenubuilder.exe=d'
 
-# make_prefix DIR DRIVER: a fresh prefix with Tahoma registered and the given display driver.
+# make_prefix DIR DRIVER DPI: a fresh prefix with Tahoma registered, the given display driver and
+# screen DPI.
 make_prefix() {
-    local dir=$1 driver=$2 fonts=/usr/share/wine/fonts font
+    local dir=$1 driver=$2 dpi=$3 fonts=/usr/share/wine/fonts font logpixels
     rm -rf "$dir"
     mkdir -p "$dir"
     dir=$(cd "$dir" && pwd)
@@ -31,6 +34,8 @@ make_prefix() {
         [ -f "$fonts/$font" ] || { echo "wine.sh: $fonts/$font is missing (fonts-wine)" >&2; return 1; }
         cp "$fonts/$font" "$dir/drive_c/windows/Fonts/"
     done
+    logpixels=$(printf 'dword:%08x' "$dpi")
+    # Both places Windows keeps the screen's DPI: the user's setting and the system's fonts.
     cat >"$dir/millcalc.reg" <<REG
 REGEDIT4
 
@@ -40,8 +45,15 @@ REGEDIT4
 
 [HKEY_CURRENT_USER\\Software\\Wine\\Drivers]
 "Graphics"="$driver"
+
+[HKEY_CURRENT_USER\\Control Panel\\Desktop]
+"LogPixels"=$logpixels
+
+[HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Hardware Profiles\\Current\\Software\\Fonts]
+"LogPixels"=$logpixels
 REG
     WINEPREFIX=$dir WINEDLLOVERRIDES=$overrides wine reg import "Z:${dir//\//\\}\\millcalc.reg" 2>/dev/null
+    WINEPREFIX=$dir WINEDLLOVERRIDES=$overrides wine winecfg /v win10 2>/dev/null
     # Written to disk before any other process of the prefix reads them.
     WINEPREFIX=$dir wineserver -w
     touch "$dir/.millcalc-prefix"
@@ -61,11 +73,17 @@ mkdir -m 700 "$scratch/home"
 export HOME=$scratch/home LC_ALL=C.UTF-8 WINEDEBUG=-all WINEDLLOVERRIDES=$overrides
 
 if [ "${1:-}" = --make-prefix ]; then
-    driver=null
-    if [ "${3:-}" = --x11 ]; then
-        driver=x11
-    fi
-    make_prefix "$2" "$driver" >&2
+    dir=$2 driver=null dpi=96
+    shift 2
+    while [ $# -gt 0 ]; do
+        case $1 in
+        --x11) driver=x11 ;;
+        --dpi) dpi=$2; shift ;;
+        *) echo "usage: wine.sh --make-prefix DIR [--x11] [--dpi N]" >&2; exit 2 ;;
+        esac
+        shift
+    done
+    make_prefix "$dir" "$driver" "$dpi" >&2
     exit
 fi
 
@@ -89,7 +107,7 @@ if [ -n "${MILLCALC_WINEPREFIX:-}" ]; then
 else
     prefix=$scratch/prefix
     own_prefix=true
-    make_prefix "$prefix" null >&2
+    make_prefix "$prefix" null 96 >&2
 fi
 export WINEPREFIX=$prefix WINEQT_QPA_PLATFORM=windows:fontengine=gdi WINEQT_FORCE_STDERR_LOGGING=1
 if [ ${#winepath[@]} -gt 0 ]; then
