@@ -17,7 +17,10 @@
 # Tahoma of the prefix and draws text with coloured subpixel edges. --path adds a folder to the program's DLL search path (Qt's, MinGW's).
 #
 # The environment is private as in hermetic.sh: an empty HOME (Wine's desktop integration writes
-# there), the C.UTF-8 locale, and no Wine debug output.
+# there), the C.UTF-8 locale, and no Wine debug output. MILLCALC_WINE_LOCALE gives the program
+# another locale instead, as assignments separated by spaces ("LANG=ru_RU.UTF-8 LC_MESSAGES=..."):
+# Wine takes the user's display language from LC_MESSAGES or LANG and the ANSI code page from
+# LC_CTYPE or LANG, for the program and every program it starts.
 set -euo pipefail
 
 overrides='mscoree,mshtml=;winemenubuilder.exe=d'
@@ -116,6 +119,11 @@ if [ ${#winepath[@]} -gt 0 ]; then
 fi
 if [ "$(grep -c '"Graphics"="null"' "$prefix/user.reg" || true)" != 0 ]; then
     unset DISPLAY WAYLAND_DISPLAY
+fi
+if [ -n "${MILLCALC_WINE_LOCALE:-}" ]; then
+    unset LC_ALL
+    read -ra assignments <<<"$MILLCALC_WINE_LOCALE"
+    export "${assignments[@]}"
 fi
 status=0
 wine "$@" || status=$?

@@ -4,7 +4,11 @@
 // the stream they belong to. And from a console with nothing redirected, as typed in cmd.exe: the
 // program, a window program without a console of its own, must write on the console it was started
 // from. The test gets a console of its own for that and reads the lines back from its screen.
-// millcalc.exe is the one beside the test in the build tree.
+// The help and a mistake are checked again in the user's language: the one the run expects
+// (MILLCALC_EXPECT_LANGUAGE, en or ru) under the locale ctest gave it, which Wine turns into the
+// display language and ANSI code page (MILLCALC_EXPECT_CODE_PAGE) of the test and of every program
+// it starts, whatever their environment says. millcalc.exe is the one beside the test in the build
+// tree.
 #include <QCoreApplication>
 #include <QDir>
 #include <QProcess>
@@ -18,6 +22,8 @@ namespace {
 
 const QString kUsage = QStringLiteral("Usage: millcalc \\[options\\]");
 const QString kBogus = QStringLiteral("millcalc: Unknown option 'bogus'\\.");
+const QString kRussianUsage = QStringLiteral("Использование: millcalc \\[параметры\\]");
+const QString kRussianBogus = QStringLiteral("millcalc: Неизвестный параметр «bogus»\\.");
 
 QString program()
 {
@@ -41,6 +47,40 @@ bool beginsWith(const QStringList& lines, const QStringList& patterns)
 QString quoted(const QString& argument)
 {
     return QLatin1Char('"') + QDir::toNativeSeparators(argument) + QLatin1Char('"');
+}
+
+struct Run
+{
+    int exitCode = -1;
+    QStringList out;
+    QStringList err;
+};
+
+// The program started with the test's environment, its streams pipes, read as UTF-8.
+Run runThroughPipes(const QStringList& arguments)
+{
+    Run run;
+    QProcess process;
+    process.start(program(), arguments);
+    if (!process.waitForFinished(20000) || process.exitStatus() != QProcess::NormalExit) {
+        return run;
+    }
+    run.exitCode = process.exitCode();
+    static const QRegularExpression lineEnd(QStringLiteral("\r?\n"));
+    run.out = QString::fromUtf8(process.readAllStandardOutput()).split(lineEnd, Qt::SkipEmptyParts);
+    run.err = QString::fromUtf8(process.readAllStandardError()).split(lineEnd, Qt::SkipEmptyParts);
+    return run;
+}
+
+// The lines after Qt's warnings from opening the display, which come first, as they came; Wine has
+// none of the per-monitor DPI awareness Qt's windows platform asks for, for one.
+QStringList withoutQtWarnings(QStringList lines)
+{
+    static const QRegularExpression qtWarning(QStringLiteral("^qt\\.[\\w.]+: "));
+    while (!lines.isEmpty() && qtWarning.match(lines.constFirst()).hasMatch()) {
+        lines.removeFirst();
+    }
+    return lines;
 }
 
 struct ConsoleRun
@@ -113,8 +153,10 @@ private slots:
     void initTestCase();
     void throughPipes_data() { rows(); }
     void throughPipes();
-    void onTheStartingConsole_data();
+    void onTheStartingConsole_data() { rows(); }
     void onTheStartingConsole();
+    void inTheUsersLanguage_data();
+    void inTheUsersLanguage();
 
 private:
     static void rows();
@@ -134,13 +176,11 @@ void CommandLineWindowsTest::rows()
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<bool>("onStderr");
     QTest::addColumn<QStringList>("firstLines");
-    // LC_ALL for the program: its own words in English, whatever the machine's locale.
-    QTest::addColumn<QByteArray>("locale");
 
     const QString version = QRegularExpression::escape(QStringLiteral("millcalc " MILLCALC_VERSION));
     const auto row = [](const char* name, const QStringList& arguments, int exitCode, bool onStderr,
                         const QStringList& firstLines) {
-        QTest::newRow(name) << arguments << exitCode << onStderr << firstLines << QByteArray("C");
+        QTest::newRow(name) << arguments << exitCode << onStderr << firstLines;
     };
     // The usage line names the program as a command is typed, neither folder nor ".exe".
     row("help", {QStringLiteral("--help")}, 0, false,
@@ -164,35 +204,11 @@ void CommandLineWindowsTest::throughPipes()
     QFETCH(int, exitCode);
     QFETCH(bool, onStderr);
     QFETCH(QStringList, firstLines);
-    QFETCH(QByteArray, locale);
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("LC_ALL"), QString::fromLatin1(locale));
-    process.setProcessEnvironment(environment);
-    process.start(program(), arguments);
-    QVERIFY(process.waitForFinished(20000));
-    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(process.exitCode(), exitCode);
-    const QString out = QString::fromLocal8Bit(process.readAllStandardOutput());
-    const QString err = QString::fromLocal8Bit(process.readAllStandardError());
-    QStringList lines = (onStderr ? err : out).split(QRegularExpression(QStringLiteral("\r?\n")));
-    // Qt's warnings from opening the display come first, as they came; Wine has none of the
-    // per-monitor DPI awareness Qt's windows platform asks for, for one.
-    static const QRegularExpression qtWarning(QStringLiteral("^qt\\.[\\w.]+: "));
-    while (onStderr && !lines.isEmpty() && qtWarning.match(lines.constFirst()).hasMatch()) {
-        lines.removeFirst();
-    }
-    QVERIFY2(beginsWith(lines, firstLines), qPrintable(onStderr ? err : out));
-    QVERIFY2((onStderr ? out : err).isEmpty(), qPrintable(onStderr ? out : err));
-}
-
-void CommandLineWindowsTest::onTheStartingConsole_data()
-{
-    rows();
-    // The console takes the text as it is, Cyrillic included, whatever the code page.
-    QTest::newRow("help in Russian") << QStringList {QStringLiteral("--help")} << 0 << false
-                                     << QStringList {QStringLiteral("Использование: millcalc \\[параметры\\]")}
-                                     << QByteArray("ru_RU.UTF-8");
+    const Run run = runThroughPipes(arguments);
+    QCOMPARE(run.exitCode, exitCode);
+    const QStringList lines = onStderr ? withoutQtWarnings(run.err) : run.out;
+    QVERIFY2(beginsWith(lines, firstLines), qPrintable(lines.join(u'\n')));
+    QVERIFY2((onStderr ? run.out : run.err).isEmpty(), qPrintable((onStderr ? run.out : run.err).join(u'\n')));
 }
 
 void CommandLineWindowsTest::onTheStartingConsole()
@@ -200,12 +216,52 @@ void CommandLineWindowsTest::onTheStartingConsole()
     QFETCH(QStringList, arguments);
     QFETCH(int, exitCode);
     QFETCH(QStringList, firstLines);
-    QFETCH(QByteArray, locale);
-    // The program takes the test's environment, with the row's locale.
-    qputenv("LC_ALL", locale);
     const ConsoleRun run = runOnConsole(arguments);
     QCOMPARE(run.exitCode, static_cast<DWORD>(exitCode));
     QVERIFY2(beginsWith(run.lines, firstLines), qPrintable(run.lines.join(QLatin1Char('\n'))));
+}
+
+void CommandLineWindowsTest::inTheUsersLanguage_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("onConsole");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QStringList>("english");
+    QTest::addColumn<QStringList>("russian");
+    for (const bool onConsole : {false, true}) {
+        const QByteArray where = onConsole ? " on the console" : " through pipes";
+        QTest::newRow(QByteArray("help" + where).constData())
+            << QStringList {QStringLiteral("--help")} << onConsole << 0 << QStringList {kUsage}
+            << QStringList {kRussianUsage};
+        QTest::newRow(QByteArray("mistake" + where).constData())
+            << QStringList {QStringLiteral("--bogus")} << onConsole << 2 << QStringList {kBogus, kUsage}
+            << QStringList {kRussianBogus, kRussianUsage};
+    }
+}
+
+void CommandLineWindowsTest::inTheUsersLanguage()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, onConsole);
+    QFETCH(int, exitCode);
+    QFETCH(QStringList, english);
+    QFETCH(QStringList, russian);
+    const QString language = qEnvironmentVariable("MILLCALC_EXPECT_LANGUAGE");
+    QVERIFY2(language == QLatin1String("en") || language == QLatin1String("ru"),
+             "MILLCALC_EXPECT_LANGUAGE is en or ru");
+    // The locale the run was given is the one meant: its code page.
+    QCOMPARE(GetACP(), qEnvironmentVariable("MILLCALC_EXPECT_CODE_PAGE").toUInt());
+    const QStringList& expected = language == QLatin1String("ru") ? russian : english;
+    if (onConsole) {
+        const ConsoleRun run = runOnConsole(arguments);
+        QCOMPARE(run.exitCode, static_cast<DWORD>(exitCode));
+        QVERIFY2(beginsWith(run.lines, expected), qPrintable(run.lines.join(u'\n')));
+    } else {
+        const Run run = runThroughPipes(arguments);
+        QCOMPARE(run.exitCode, exitCode);
+        const QStringList lines = exitCode == 0 ? run.out : withoutQtWarnings(run.err);
+        QVERIFY2(beginsWith(lines, expected), qPrintable(lines.join(u'\n')));
+    }
 }
 
 QTEST_GUILESS_MAIN(CommandLineWindowsTest)

@@ -10,9 +10,10 @@
 
 namespace millcalc::ui {
 
-// Writes the text to stdout or stderr, in the locale's encoding. On Windows a stream that leads
-// nowhere (the program started from a console, the stream not redirected) is replaced by the
-// console of the process that started the program, joined only when there is something to print.
+// Writes the text to stdout or stderr: in the locale's encoding on Unix; on Windows in UTF-8 to a
+// file or pipe, while a stream that leads nowhere (the program started from a console, the stream
+// not redirected) is replaced by the console of the process that started the program, joined only
+// when there is something to print, which takes the text as it is.
 void print(std::FILE* stream, const QString& text);
 
 // The program's name in the usage line, from the first argument: as it was started on Unix, where
