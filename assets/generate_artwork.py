@@ -17,6 +17,9 @@ import zlib
 HERE = os.path.dirname(os.path.abspath(__file__))
 
 FRAME_COUNT = 24
+# Every size a frame is drawn at: the small and the large icon Windows asks for at 100, 125, 150
+# and 200 % (16/32, 20/40, 24/48, 32/64). ui/CMakeLists.txt reads this line.
+FRAME_SIZES = (16, 20, 24, 32, 40, 48, 64)
 APP_ICON = "hicolor/%dx%d/apps/org.millcalc.MillCalc.png"
 WINDOWS_ICON = "millcalc.ico"
 
@@ -431,7 +434,7 @@ def _circle_cover(px, py, r):
 
 
 def draw_panel(size, levels):
-    """Palette indices of the panel at `size` px (16, 32 or 64)."""
+    """Palette indices of the panel at `size` px, a multiple of 16."""
     k = size // 16
     grid = [[CLEAR] * size for _ in range(size)]
     top, bottom = 1 * k, 14 * k
@@ -473,6 +476,24 @@ def draw_panel(size, levels):
                     for x in range(gx, gx + g):
                         grid[y][x] = GLINT
     return grid
+
+
+def draw_smooth_panel(size, levels):
+    """The panel at a size the 16-unit grid does not divide (20, 24, 40 px): the same layout as
+    shapes, with edges one pixel wide as in the pixel-drawn sizes."""
+    pixel = 16 / size
+    scene = Scene()
+    scene.add(Box(0, 1, 16, 14, 1.0), PANEL_EDGE)
+    scene.add(Box(pixel, 1 + pixel, 16 - pixel, 14 - pixel, 1.0 - pixel), PANEL_FACE)
+    scene.add(Box(1, 1 + pixel, 15, 1 + 2 * pixel), PANEL_BEVEL)
+    for row in range(ROWS):
+        for col in range(COLS):
+            cx, cy = 2 + 3 * col, 3 + 3 * row
+            level = levels[row][col]
+            scene.add(Circle(cx, cy, 1.0), DOT_COLOURS[level])
+            if level == 3:
+                scene.add(Box(cx - 0.5, cy - 0.5, cx, cy), DOT_GLINT)
+    return render(scene, size, 16)
 
 
 # --- Application icon --------------------------------------------------------
@@ -529,10 +550,16 @@ def main():
         write_indexed("panel-%d.png" % size, draw_panel(size, still), PANEL_PALETTE)
         write_indexed("panel-%d@2x.png" % size, draw_panel(2 * size, still), PANEL_PALETTE)
 
-    # The window system gets each frame at 32 px only: sharp on a panel at 200 %, scaled down
-    # elsewhere, and the cheapest icon for the desktop to take 50 times a second (./dev bench).
-    for frame in range(FRAME_COUNT):
-        write_indexed("frames/frame-%02d.png" % frame, draw_panel(32, wave_levels(frame)), PANEL_PALETTE)
+    # X11 gets each frame at 32 px only: sharp on a panel at 200 %, scaled down elsewhere, and the
+    # cheapest icon for the desktop to take 50 times a second (./dev bench). Windows takes from a
+    # frame the two sizes its screen's DPI asks for, so it has every one.
+    for size in FRAME_SIZES:
+        for frame in range(FRAME_COUNT):
+            path = "frames/%d/frame-%02d.png" % (size, frame)
+            if size % 16 == 0:
+                write_indexed(path, draw_panel(size, wave_levels(frame)), PANEL_PALETTE)
+            else:
+                write_rgba(path, draw_smooth_panel(size, wave_levels(frame)))
 
     # At 16 and 32 px the end mill would be a smudge: those sizes are the pixel-drawn panel.
     icon = app_icon_scene()

@@ -47,12 +47,14 @@ QPixmap loadPicture(Picture picture, qreal devicePixelRatio)
     return readPngPixmap(QStringLiteral(":/assets/") + name + suffix);
 }
 
-std::array<QImage, kIconFrameCount> loadIconFrames()
+std::array<QIcon, kIconFrameCount> loadIconFrames()
 {
-    std::array<QImage, kIconFrameCount> frames;
+    std::array<QIcon, kIconFrameCount> frames;
     for (int i = 0; i < kIconFrameCount; ++i) {
-        frames[static_cast<std::size_t>(i)] =
-            readPng(QStringLiteral(":/assets/frames/frame-%1.png").arg(i, 2, 10, QLatin1Char('0')));
+        for (const int size : kIconFrameSizes) {
+            frames[static_cast<std::size_t>(i)].addPixmap(readPngPixmap(
+                QStringLiteral(":/assets/frames/%1/frame-%2.png").arg(size).arg(i, 2, 10, QLatin1Char('0'))));
+        }
     }
     return frames;
 }

@@ -19,7 +19,8 @@ QIcon startupIcon();
 // The auto (pocket calculator) or manual (hand) picture, sharp at the given device pixel ratio.
 QPixmap loadPicture(Picture picture, qreal devicePixelRatio);
 
-// The animation frames, 32 × 32, decoded now so that showing one later costs no decoding.
-std::array<QImage, kIconFrameCount> loadIconFrames();
+// The animation frames, each at every size of kIconFrameSizes, decoded now so that showing one
+// later costs no decoding.
+std::array<QIcon, kIconFrameCount> loadIconFrames();
 
 } // namespace millcalc::ui

@@ -4,7 +4,6 @@
 #include "ui/platform/window_requests.h"
 #include "ui/platform/window_session.h"
 
-#include <QPixmap>
 #include <QWidget>
 
 namespace millcalc::ui {
@@ -25,13 +24,8 @@ void IconAnimation::loadFrames()
     if (!Image1.front().isNull()) {
         return;
     }
-    // Only the 32-pixel picture: the window system sends the icon at every size it holds, and of
-    // the sizes that stay sharp on a panel at 200 % this is the one the desktop redraws cheapest
-    // (./dev bench, "what the desktop pays").
-    const std::array<QImage, kIconFrameCount> frames = loadIconFrames();
-    for (std::size_t i = 0; i < frames.size(); ++i) {
-        Image1[i] = QIcon(QPixmap::fromImage(frames[i]));
-    }
+    // At the sizes the platform's window system takes (ui/CMakeLists.txt chooses them).
+    Image1 = loadIconFrames();
     if (!Timer.isActive()) {
         m_window->setWindowIcon(Image1.front());
     }

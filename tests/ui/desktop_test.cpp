@@ -137,11 +137,16 @@ void DesktopTest::exponentFormIsDrawnWhole()
     m_window->setFocus();
     const QImage shot = strS->grab().toImage();
     // Inside the field's frame (two pixels in Fusion), where a clipped text would run into the edge.
-    const QRect area = strS->rect().adjusted(2, 3, -2, -3);
+    // The grab is in device pixels, the field's rectangle and the font's measures in logical ones.
+    const qreal ratio = shot.devicePixelRatio();
+    const QRect logical = strS->rect().adjusted(2, 3, -2, -3);
+    const QRect area(qRound(logical.left() * ratio), qRound(logical.top() * ratio), qRound(logical.width() * ratio),
+                     qRound(logical.height() * ratio));
     const auto [left, right] = inkColumns(shot, area, strS->palette().color(QPalette::Base));
-    const int needed = qRound(fitted.tightBoundingRect(text).width());
-    qInfo("strS '%s' at %.2f pt: ink from %d to %d (the text needs %d) in a text area from %d to %d", qPrintable(text),
-          strS->font().pointSizeF(), left, right, needed, area.left(), area.right());
+    const int needed = qRound(fitted.tightBoundingRect(text).width() * ratio);
+    qInfo("strS '%s' at %.2f pt: ink from %d to %d (the text needs %d) in a text area from %d to %d, device pixels at "
+          "%.2f per logical one",
+          qPrintable(text), strS->font().pointSizeF(), left, right, needed, area.left(), area.right(), ratio);
     QVERIFY(left > area.left() && right < area.right());
     QVERIFY(right - left + 1 >= needed - 2);
     QCOMPARE(strS->text(), text);

@@ -108,6 +108,7 @@ private slots:
     void framesAreDistinctAndPrebuilt();
     void ticksWrapAfterTwentyFour();
     void iconKeepsChangingOnItsOwn();
+    void windowsHoldsEachFrameDrawnAtItsSize();
     void stillIconIsTheFirstFrame();
     void feedbackBoxOnClick();
     void feedbackBoxLeavesFieldsAlone();
@@ -141,19 +142,30 @@ void IconAndFeedbackTest::timerRunsFromCreationWhereTheIconIsShown()
     QCOMPARE(started->timer().isActive(), !stillIconExpected());
     QCOMPARE(started->timer().interval(), ui::kIconIntervalMs);
     QCOMPARE(started->iconFrame(), std::uint16_t {0});
-    // Until the first tick the window shows the panel it starts with, at both sizes.
-    QCOMPARE(fresh.windowIcon().availableSizes(), (QList<QSize> {{16, 16}, {32, 32}}));
+    // Until the first tick the window shows the panel it starts with, at both sizes, and on a
+    // high-density screen at twice each too.
+    QList<QSize> startSizes {{16, 16}, {32, 32}};
+    if (qApp->devicePixelRatio() > 1) {
+        startSizes = {{16, 16}, {32, 32}, {32, 32}, {64, 64}};
+    }
+    QCOMPARE(fresh.windowIcon().availableSizes(), startSizes);
     QVERIFY(fresh.windowIcon().cacheKey() != started->image1(0).cacheKey());
 }
 
 void IconAndFeedbackTest::framesAreDistinctAndPrebuilt()
 {
+    // Sizes the window system takes in its own pixels, not smaller ones of twice the density. On
+    // Windows the small and the large icon at 100, 125, 150 and 200 %; elsewhere 32 x 32 alone,
+    // which X11 sends at every frame.
+#ifdef Q_OS_WIN
+    const QList<QSize> sizes {{16, 16}, {20, 20}, {24, 24}, {32, 32}, {40, 40}, {48, 48}, {64, 64}};
+#else
+    const QList<QSize> sizes {{32, 32}};
+#endif
     std::set<QByteArray> distinct;
     for (int i = 0; i < ui::kIconFrameCount; ++i) {
         const QIcon& frame = animation()->image1(i);
-        // One size, which the window system takes in its own pixels: 32 x 32, not a 16 x 16 of
-        // twice the density.
-        QCOMPARE(frame.availableSizes(), (QList<QSize> {{32, 32}}));
+        QCOMPARE(frame.availableSizes(), sizes);
         QCOMPARE(frame.pixmap(QSize(32, 32), 1.0).size(), QSize(32, 32));
         const QImage image = frameImage(frame);
         QVERIFY(image.hasAlphaChannel());
@@ -203,6 +215,38 @@ void IconAndFeedbackTest::iconKeepsChangingOnItsOwn()
     const LRESULT first = held();
     QVERIFY(first != 0);
     QTRY_VERIFY_WITH_TIMEOUT(held() != first, 1000);
+#endif
+}
+
+void IconAndFeedbackTest::windowsHoldsEachFrameDrawnAtItsSize()
+{
+#ifdef Q_OS_WIN
+    // The small and the large icon Windows holds for the window are the frame as drawn at the
+    // sizes the screen's DPI asks for, not a picture scaled from another size.
+    ui::IconAnimation* icon = animation();
+    const auto window = reinterpret_cast<HWND>(m_window->winId());
+    const auto premultiplied = [](const QImage& image) {
+        return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    };
+    // Two ticks in a row: nothing returns to the event loop, so the timer cannot step in between.
+    for (int step = 0; step < 2; ++step) {
+        const int shown = icon->iconFrame();
+        icon->tick();
+        for (const auto& [which, metric] : {std::pair {ICON_SMALL, SM_CXSMICON}, std::pair {ICON_BIG, SM_CXICON}}) {
+            const int size = GetSystemMetrics(metric);
+            const QString drawn =
+                QStringLiteral(":/assets/frames/%1/frame-%2.png").arg(size).arg(shown, 2, 10, QLatin1Char('0'));
+            const QImage expected(drawn);
+            QVERIFY2(!expected.isNull(), qPrintable(drawn));
+            const auto held = reinterpret_cast<HICON>(SendMessageW(window, WM_GETICON, which, 0));
+            QVERIFY(held != nullptr);
+            const QImage image = QImage::fromHICON(held);
+            QCOMPARE(image.size(), expected.size());
+            QVERIFY2(premultiplied(image) == premultiplied(expected), qPrintable(drawn));
+        }
+    }
+#else
+    QSKIP("the window system takes the frame at its one size");
 #endif
 }
 

@@ -15,7 +15,7 @@ import zlib
 
 import desktop_session as session
 
-FRAMES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets", "frames")
+FRAMES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets", "frames", "32")
 # Long enough for two turns of the animation on a machine under any load we expect.
 ICON_TIMEOUT_SECONDS = 30
 
