@@ -200,8 +200,8 @@ windows_cleanup() {
     done
 }
 
-# windows_prefix NAME [--x11]: a fresh Wine prefix for this run, made by the tests' Wine script;
-# sets WINDOWS_PREFIX.
+# windows_prefix NAME [--x11] [--dpi N]: a fresh Wine prefix for this run, made by the tests' Wine
+# script; sets WINDOWS_PREFIX.
 windows_prefix() {
     WINDOWS_PREFIX=$(build_dir windows-wine)/$1
     shift
@@ -209,13 +209,20 @@ windows_prefix() {
     "$WINDOWS_WINE" --make-prefix "$WINDOWS_PREFIX" "$@"
 }
 
-# The tests of the Windows tree, all in one prefix made for this run.
+# The tests of the Windows tree, all in one prefix made for this run at 96 DPI (100 %); then the
+# window suites (label dpi) again in one at 144 DPI (150 %), where fonts, the window and the icon's
+# sizes scale and a device pixel is no longer a logical one.
 windows_tests() {
     local prefix
     windows_prefix tests
     prefix=$WINDOWS_PREFIX
     say "testing windows under Wine"
     MILLCALC_WINEPREFIX=$prefix ctest --preset windows --test-dir "$(build_dir windows)" -j "$JOBS"
+    WINEPREFIX=$prefix wineserver -k 2>/dev/null || true
+    windows_prefix tests-144dpi --dpi 144
+    prefix=$WINDOWS_PREFIX
+    say "testing the window under Wine at 144 DPI"
+    MILLCALC_WINEPREFIX=$prefix ctest --preset windows --test-dir "$(build_dir windows)" -L dpi -j "$JOBS"
     WINEPREFIX=$prefix wineserver -k 2>/dev/null || true
 }
 
