@@ -2,6 +2,7 @@
 #include "ui/artwork.h"
 
 #include <QGuiApplication>
+#include <QImage>
 #include <QImageReader>
 #include <QString>
 

@@ -6,7 +6,6 @@
 #include "ui/icon_settings.h"
 
 #include <QIcon>
-#include <QImage>
 #include <QPixmap>
 
 #include <array>
