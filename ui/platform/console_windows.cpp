@@ -36,8 +36,8 @@ HANDLE startingConsole()
 void print(std::FILE* stream, const QString& text)
 {
     // A file or pipe gets UTF-8, without a byte-order mark: every text arrives whole whatever the
-    // code page (the ANSI code page of a Western system turns Cyrillic into question marks), it is
-    // the Linux build's output byte for byte, and a first line stays what a script matches.
+    // code page (the ANSI code page of a Western system turns Cyrillic into question marks), as the
+    // Linux build writes it in a UTF-8 locale, and a first line stays what a script matches.
     if (leadsSomewhere(stream == stderr ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE)) {
         std::fputs(text.toUtf8().constData(), stream);
         return;
