@@ -46,11 +46,21 @@ struct Drawn
     double ratio = 1;
 };
 
+// A box in logical pixels as the pixels of an image grabbed at its device pixel ratio.
+QRect inDevicePixels(const QImage& image, const QRect& box)
+{
+    const qreal ratio = image.devicePixelRatio();
+    return {qRound(box.left() * ratio), qRound(box.top() * ratio), qRound(box.width() * ratio),
+            qRound(box.height() * ratio)};
+}
+
+// The box is in logical pixels.
 Drawn drawnIn(const QImage& image, const QRect& box)
 {
+    const QRect pixels = inDevicePixels(image, box);
     std::map<QRgb, int> counts;
-    for (int y = box.top(); y <= box.bottom(); ++y) {
-        for (int x = box.left(); x <= box.right(); ++x) {
+    for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
+        for (int x = pixels.left(); x <= pixels.right(); ++x) {
             ++counts[image.pixel(x, y) | 0xff000000];
         }
     }
@@ -150,7 +160,7 @@ void WindowColoursTest::initTestCase()
     m_window->setFocus();
     QVERIFY(!field(*m_window, "strS")->text().isEmpty() && !field(*m_window, "strF")->text().isEmpty());
     m_shot = m_window->grab().toImage();
-    QCOMPARE(m_shot.size(), QSize(281, 316));
+    QCOMPARE(m_shot.deviceIndependentSize().toSize(), QSize(281, 316));
 }
 
 void WindowColoursTest::textsStandOut_data()
@@ -188,8 +198,9 @@ void WindowColoursTest::creditLabelInItsOwnColours()
     QCOMPARE(drawn.background, background);
     QCOMPARE(drawn.ink, credit);
     // Every other pixel is a blend of the two, as anti-aliasing makes it.
-    for (int y = box.top(); y <= box.bottom(); ++y) {
-        for (int x = box.left(); x <= box.right(); ++x) {
+    const QRect pixels = inDevicePixels(m_shot, box);
+    for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
+        for (int x = pixels.left(); x <= pixels.right(); ++x) {
             const QColor pixel = m_shot.pixelColor(x, y);
             const double t = (pixel.red() - background.red()) / double(credit.red() - background.red());
             const auto blend = [t](int from, int to) { return from + t * (to - from); };
@@ -220,8 +231,9 @@ void WindowColoursTest::selectionStandsOut()
     const QRect box = boxIn(*m_window, *edit).adjusted(3, 3, -3, -3);
     const QColor highlight = ui::fixedPalette().color(QPalette::Active, QPalette::Highlight);
     int highlighted = 0;
-    for (int y = box.top(); y <= box.bottom(); ++y) {
-        for (int x = box.left(); x <= box.right(); ++x) {
+    const QRect pixels = inDevicePixels(shot, box);
+    for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
+        for (int x = pixels.left(); x <= pixels.right(); ++x) {
             highlighted += shot.pixelColor(x, y) == highlight ? 1 : 0;
         }
     }
@@ -291,7 +303,7 @@ void WindowColoursTest::contextMenuInTheWindowsColours()
     QVERIFY(seen);
     QVERIFY(!enabled.isEmpty());
     const QColor base = ui::fixedPalette().color(QPalette::Base);
-    QCOMPARE(drawnIn(shot, shot.rect()).background, base);
+    QCOMPARE(drawnIn(shot, QRect(QPoint(), shot.deviceIndependentSize().toSize())).background, base);
     for (const QRect& entry : enabled) {
         const Drawn drawn = drawnIn(shot, entry);
         qInfo("menu entry: ink %s on %s, %.2f : 1", qPrintable(drawn.ink.name()), qPrintable(drawn.background.name()),

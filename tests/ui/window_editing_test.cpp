@@ -19,9 +19,11 @@ using millcalc::support::type;
 
 namespace {
 
+// The picture as drawn for this screen: at twice the size on a high-density one.
 QImage pictureOf(const char* name)
 {
-    return QImage(QStringLiteral(":/assets/%1.png").arg(QLatin1String(name)))
+    const QLatin1String density(qApp->devicePixelRatio() > 1 ? "@2x" : "");
+    return QImage(QStringLiteral(":/assets/%1%2.png").arg(QLatin1String(name), density))
         .convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
@@ -578,7 +580,7 @@ void WindowEditingTest::indicatorsShowPicturesAndSayWhich()
     QCOMPARE(shown(imS), pictureOf("calculator"));
     QCOMPARE(description(imVs), QStringLiteral("введено"));
     QCOMPARE(imVs->toolTip(), QStringLiteral("введено"));
-    QCOMPARE(imVs->pixmap().size(), QSize(24, 24));
+    QCOMPARE(imVs->pixmap().deviceIndependentSize().toSize(), QSize(24, 24));
 }
 
 // What a screen reader reads beside a field's value as the focus lands there: its unit and, for a
