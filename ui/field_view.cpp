@@ -13,6 +13,22 @@
 
 namespace millcalc::ui {
 
+namespace {
+
+// A derived value below a tenth keeps fewer than three significant digits through the truncation to
+// three decimals (the stored 0.00475 shows as 0.004); its tooltip gives the stored value to three,
+// in the display's exponent form where that is shorter. Nothing for any other value.
+QString storedValueHint(const CuttingData& data, Indicator indicator)
+{
+    const float value = data.quantity(fieldOf(indicator));
+    if (data.pictureOf(indicator) != Picture::Auto || value <= 0 || value >= 0.1F) {
+        return {};
+    }
+    return approximateValue(QString::number(value, 'g', 3).toUpper(), fieldOf(indicator));
+}
+
+} // namespace
+
 FieldView::FieldView(std::array<QuantityEdit*, kFieldCount> fields, std::array<QLabel*, kIndicatorCount> indicators)
     : m_fields(fields)
     , m_indicators(indicators)
@@ -78,6 +94,10 @@ void FieldView::describeQuantities(const CuttingData& data)
         // Setting the description notifies assistive technology even when nothing changed.
         if (line->accessibleDescription() != description) {
             line->setAccessibleDescription(description);
+        }
+        const QString hint = storedValueHint(data, indicator);
+        if (line->toolTip() != hint) {
+            line->setToolTip(hint);
         }
     }
 }

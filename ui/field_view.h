@@ -37,10 +37,11 @@ public:
 
     // Around each run of the core's edit: the record starts empty and is read once the edit is done.
     void startEdit(Field field);
-    const EditRecord& finishEdit() const { return m_edit; }
+    const EditRecord& record() const { return m_edit; }
 
     // Each field's description tells assistive technology its unit and, beside a non-zero quantity
-    // of a pair, whether it was typed or derived, as the data says and its indicator shows.
+    // of a pair, whether it was typed or derived, as the data says and its indicator shows; a small
+    // derived value's tooltip gives the value stored behind its truncated text.
     void describeQuantities(const CuttingData& data);
 
 private:

@@ -40,19 +40,6 @@ QList<FittedText> captionsAndUnits()
     return texts;
 }
 
-// A derived value below a tenth keeps fewer than three significant digits through the truncation to
-// three decimals (the stored 0.00475 shows as 0.004); its tooltip gives the stored value to three,
-// in the display's exponent form where that is shorter. Nothing for any other value.
-QString storedValueHint(const CuttingData& data, Field field)
-{
-    const float value = data.quantity(field);
-    const std::optional<Indicator> indicator = indicatorOf(field);
-    if (!indicator || data.pictureOf(*indicator) != Picture::Auto || value <= 0 || value >= 0.1F) {
-        return {};
-    }
-    return approximateValue(QString::number(value, 'g', 3).toUpper(), field);
-}
-
 // The credit label's font, wherever it is set: the one given, underlined as a link is.
 void setCreditFont(QLabel* logo, QFont font)
 {
@@ -201,16 +188,8 @@ void FrmMain::applyEdit(Field field)
 {
     m_view->startEdit(field);
     m_model->ApplyEdit(field);
-    const EditRecord& record = m_view->finishEdit();
     m_view->describeQuantities(m_model->data());
-    m_announcer->edited(record);
-    for (const Indicator indicator : kIndicators) {
-        QuantityEdit* edit = m_fields[indexOf(fieldOf(indicator))];
-        const QString hint = storedValueHint(m_model->data(), fieldOf(indicator));
-        if (edit->toolTip() != hint) {
-            edit->setToolTip(hint);
-        }
-    }
+    m_announcer->edited(m_view->record());
 }
 
 // The window has one size: when a window manager makes it full screen or maximised anyway (from its
