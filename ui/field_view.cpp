@@ -8,6 +8,7 @@
 
 #include <QLabel>
 #include <QString>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -90,14 +91,18 @@ void FieldView::describeQuantities(const CuttingData& data)
 {
     for (const Indicator indicator : kIndicators) {
         QLineEdit* line = edit(fieldOf(indicator));
-        const QString description = fieldDescription(fieldOf(indicator), data.pictureOf(indicator));
+        const QString hint = storedValueHint(data, indicator);
+        if (line->toolTip() != hint) {
+            // A tooltip on screen that says the old value would now be wrong.
+            if (QToolTip::isVisible() && QToolTip::text() == line->toolTip()) {
+                QToolTip::hideText();
+            }
+            line->setToolTip(hint);
+        }
+        const QString description = fieldDescription(fieldOf(indicator), data.pictureOf(indicator), hint);
         // Setting the description notifies assistive technology even when nothing changed.
         if (line->accessibleDescription() != description) {
             line->setAccessibleDescription(description);
-        }
-        const QString hint = storedValueHint(data, indicator);
-        if (line->toolTip() != hint) {
-            line->setToolTip(hint);
         }
     }
 }

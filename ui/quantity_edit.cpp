@@ -12,6 +12,8 @@
 #include <QMouseEvent>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <QTimer>
+#include <QToolTip>
 
 #include <algorithm>
 #include <optional>
@@ -89,6 +91,22 @@ void QuantityEdit::keyReleaseEvent(QKeyEvent* event)
     m_keyDown = false;
     apply();
     QLineEdit::keyReleaseEvent(event);
+}
+
+// The keyboard brings no mouse to rest on the field, so a tooltip (a small result's stored value)
+// is shown as Tab, Shift+Tab or Enter lands here, where a mouse resting in the field would show it;
+// the focus moving on hides it again. Only once the focus change is over: Qt's focus-in to the style,
+// which follows this one, hides every tooltip.
+void QuantityEdit::focusInEvent(QFocusEvent* event)
+{
+    QLineEdit::focusInEvent(event);
+    if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason) {
+        QTimer::singleShot(0, this, [this] {
+            if (hasFocus() && !toolTip().isEmpty()) {
+                QToolTip::showText(mapToGlobal(rect().center()), toolTip(), this);
+            }
+        });
+    }
 }
 
 void QuantityEdit::focusOutEvent(QFocusEvent* event)

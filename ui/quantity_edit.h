@@ -7,7 +7,8 @@
 // applies it itself once the line edit has finished making it; an edit a key made whose release
 // goes elsewhere (the Tab pressed before the key is let go) is applied as the focus leaves. The
 // field also keeps its undo history bounded, shrinks its font while its text would not fit, and
-// writes the calculator's texts so that the cleaning of an edit is undone with the edit.
+// writes the calculator's texts so that the cleaning of an edit is undone with the edit, and shows
+// its tooltip when the keyboard brings the focus.
 #pragma once
 
 #include "core/form.h"
@@ -41,6 +42,7 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;

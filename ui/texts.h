@@ -32,17 +32,25 @@ inline QString pictureMeaning(Picture picture)
     return QString::fromUtf16(picture == Picture::Auto ? u"вычислено" : u"введено");
 }
 
-// A field's description for assistive technology: its unit and, where a picture stands beside its
-// quantity, what the picture tells.
-inline QString fieldDescription(Field field, std::optional<Picture> picture)
-{
-    return picture ? unitOf(field) + QStringLiteral(", ") + pictureMeaning(*picture) : unitOf(field);
-}
-
 // A field's tooltip giving the value it stores: "≈ number unit".
 inline QString approximateValue(const QString& number, Field field)
 {
     return QStringLiteral("≈ %1 %2").arg(number, unitOf(field));
+}
+
+// A field's description for assistive technology: its unit, where a picture stands beside its
+// quantity what the picture tells, and the field's tooltip where it has one, so that the stored
+// value a mouse finds there is heard too.
+inline QString fieldDescription(Field field, std::optional<Picture> picture, const QString& toolTip)
+{
+    QStringList parts {unitOf(field)};
+    if (picture) {
+        parts.append(pictureMeaning(*picture));
+    }
+    if (!toolTip.isEmpty()) {
+        parts.append(toolTip);
+    }
+    return parts.join(QStringLiteral(", "));
 }
 
 // One derived value as the announcement speaks it: caption, value and unit.

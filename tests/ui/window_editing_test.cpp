@@ -10,6 +10,7 @@
 #include <QAccessible>
 #include <QClipboard>
 #include <QSignalSpy>
+#include <QToolTip>
 
 using namespace millcalc;
 using millcalc::support::field;
@@ -110,6 +111,8 @@ private slots:
     void indicatorsShowPicturesAndSayWhich();
     void smallResultsShowTheirStoredValue_data();
     void smallResultsShowTheirStoredValue();
+    void keyboardLandingShowsTheStoredValue_data();
+    void keyboardLandingShowsTheStoredValue();
     void fieldsSayTheirUnitAndWhetherTyped();
     void derivedValuesAreAnnouncedOnceSettled();
     void emptiedResultsAreNotAnnounced_data();
@@ -593,6 +596,7 @@ void WindowEditingTest::smallResultsShowTheirStoredValue_data()
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QString>("hint");
+    QTest::addColumn<QString>("heard");
     const auto micro = [](const QString& f) {
         return Typed {{QStringLiteral("strD"), QStringLiteral("1")},
                       {QStringLiteral("strN"), QStringLiteral("2")},
@@ -600,42 +604,50 @@ void WindowEditingTest::smallResultsShowTheirStoredValue_data()
                       {QStringLiteral("strF"), f}};
     };
     QTest::newRow("one digit shown") << micro(QStringLiteral("190")) << QStringLiteral("strFz")
-                                     << QStringLiteral("0.004") << QStringLiteral("≈ 0.00475 мм");
+                                     << QStringLiteral("0.004") << QStringLiteral("≈ 0.00475 мм")
+                                     << QStringLiteral("мм, вычислено, ≈ 0.00475 мм");
     QTest::newRow("two digits shown") << micro(QStringLiteral("1900")) << QStringLiteral("strFz")
-                                      << QStringLiteral("0.047") << QStringLiteral("≈ 0.0475 мм");
+                                      << QStringLiteral("0.047") << QStringLiteral("≈ 0.0475 мм")
+                                      << QStringLiteral("мм, вычислено, ≈ 0.0475 мм");
     QTest::newRow("three digits shown") << micro(QStringLiteral("4000")) << QStringLiteral("strFz")
-                                        << QStringLiteral("0.1") << QString();
+                                        << QStringLiteral("0.1") << QString() << QStringLiteral("мм, вычислено");
     QTest::newRow("below a thousandth") << micro(QStringLiteral("10")) << QStringLiteral("strFz") << QStringLiteral("0")
-                                        << QStringLiteral("≈ 0.00025 мм");
+                                        << QStringLiteral("≈ 0.00025 мм")
+                                        << QStringLiteral("мм, вычислено, ≈ 0.00025 мм");
     QTest::newRow("exponent form") << micro(QStringLiteral("1")) << QStringLiteral("strFz") << QStringLiteral("0")
-                                   << QStringLiteral("≈ 2.5E-05 мм");
+                                   << QStringLiteral("≈ 2.5E-05 мм") << QStringLiteral("мм, вычислено, ≈ 2.5E-05 мм");
     QTest::newRow("grown past a tenth") << micro(QStringLiteral("190")) +
             Typed {{QStringLiteral("strF"), QStringLiteral("8000")}}
-                                        << QStringLiteral("strFz") << QStringLiteral("0.2") << QString();
+                                        << QStringLiteral("strFz") << QStringLiteral("0.2") << QString()
+                                        << QStringLiteral("мм, вычислено");
     QTest::newRow("typed, not derived") << micro(QStringLiteral("190")) +
             Typed {{QStringLiteral("strFz"), QStringLiteral("0.004")}}
-                                        << QStringLiteral("strFz") << QStringLiteral("0.004") << QString();
+                                        << QStringLiteral("strFz") << QStringLiteral("0.004") << QString()
+                                        << QStringLiteral("мм, введено");
     QTest::newRow("emptied") << micro(QStringLiteral("190")) + Typed {{QStringLiteral("strN"), QString()}}
-                             << QStringLiteral("strFz") << QString() << QString();
+                             << QStringLiteral("strFz") << QString() << QString() << QStringLiteral("мм");
     QTest::newRow("cutting speed") << Typed {{QStringLiteral("strD"), QStringLiteral("1")},
                                              {QStringLiteral("strS"), QStringLiteral("1")}}
                                    << QStringLiteral("strVs") << QStringLiteral("0.003")
-                                   << QStringLiteral("≈ 0.00314 м/мин");
+                                   << QStringLiteral("≈ 0.00314 м/мин")
+                                   << QStringLiteral("м/мин, вычислено, ≈ 0.00314 м/мин");
     QTest::newRow("spindle speed") << Typed {{QStringLiteral("strD"), QStringLiteral("1")},
                                              {QStringLiteral("strVs"), QStringLiteral("0.0001")}}
                                    << QStringLiteral("strS") << QStringLiteral("0.031")
-                                   << QStringLiteral("≈ 0.0318 об/мин");
+                                   << QStringLiteral("≈ 0.0318 об/мин")
+                                   << QStringLiteral("об/мин, вычислено, ≈ 0.0318 об/мин");
 }
 
 // A derived value shown with fewer than three significant digits has a tooltip with its stored
-// value to three and its unit. The field's text, what Ctrl+C copies and what a screen reader says
-// on landing in it stay as they were.
+// value to three and its unit, which a screen reader landing in the field hears after the unit and
+// the picture's word. The field's text and what Ctrl+C copies stay as they were.
 void WindowEditingTest::smallResultsShowTheirStoredValue()
 {
     QFETCH(Typed, typed);
     QFETCH(QString, field);
     QFETCH(QString, shown);
     QFETCH(QString, hint);
+    QFETCH(QString, heard);
     for (const auto& [name, text] : typed) {
         QLineEdit* line = edit(name.toLatin1().constData());
         line->setFocus();
@@ -649,11 +661,49 @@ void WindowEditingTest::smallResultsShowTheirStoredValue()
     QLineEdit* result = edit(field.toLatin1().constData());
     QCOMPARE(result->text(), shown);
     QCOMPARE(result->toolTip(), hint);
-    QVERIFY(!description(result).contains(u'≈'));
+    QCOMPARE(description(result), heard);
     QGuiApplication::clipboard()->clear();
     result->selectAll();
     result->copy();
     QCOMPARE(QGuiApplication::clipboard()->text(), shown);
+}
+
+void WindowEditingTest::keyboardLandingShowsTheStoredValue_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("Tab") << QStringLiteral("strN") << int(Qt::Key_Tab) << int(Qt::NoModifier);
+    QTest::newRow("Shift+Tab") << QStringLiteral("strVs") << int(Qt::Key_Tab) << int(Qt::ShiftModifier);
+    QTest::newRow("Enter") << QStringLiteral("strN") << int(Qt::Key_Return) << int(Qt::NoModifier);
+    QTest::newRow("Shift+Enter") << QStringLiteral("strVs") << int(Qt::Key_Return) << int(Qt::ShiftModifier);
+}
+
+// Without a mouse to rest on the field, the keyboard landing there shows its tooltip, and moving on
+// to a field without one takes it away.
+void WindowEditingTest::keyboardLandingShowsTheStoredValue()
+{
+    QFETCH(QString, from);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    type(edit("strD"), QStringLiteral("1"));
+    type(edit("strN"), QStringLiteral("2"));
+    type(edit("strS"), QStringLiteral("20000"));
+    type(edit("strF"), QStringLiteral("190"));
+    edit(from.toLatin1().constData())->setFocus();
+    QVERIFY(!QToolTip::isVisible());
+
+    QTest::keyPress(QApplication::focusWidget(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(QApplication::focusWidget(), edit("strFz"));
+    QTest::keyRelease(edit("strFz"), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCoreApplication::processEvents();
+    QVERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), QStringLiteral("≈ 0.00475 мм"));
+
+    edit("strS")->setFocus(Qt::TabFocusReason);
+    QVERIFY(!QToolTip::isVisible());
 }
 
 void WindowEditingTest::fieldsSayTheirUnitAndWhetherTyped()
