@@ -66,7 +66,7 @@ void showFeedbackBox(QWidget* parent)
     // it that belong to nothing else; which of those it finds differs between its versions. The box
     // describes itself with its lines (without the spaces that align them), and the label showing
     // them names the box as what it labels, so that they are read once, as the description.
-    QStringList lines = feedbackMessage().split(QStringLiteral("\r\n"));
+    QStringList lines = feedbackMessage().split(QString::fromUtf16(kLineBreak));
     for (QString& line : lines) {
         line = line.simplified();
     }

@@ -185,10 +185,6 @@ void QuantityEdit::apply()
     m_applying = false;
 }
 
-// Shows the whole text: while the font the field inherits would clip it, the field draws it in the
-// largest smaller size (a quarter point at a time) that fits, and back in the inherited font once
-// the text fits again. A text that would not fit even at the smallest size, such as a long paste,
-// stays in the inherited font and scrolls as usual.
 // The width QLineEdit leaves its text: the contents, as it lays them out for its style, less the
 // text margins and its own margin of two pixels on either side.
 int QuantityEdit::textRoom() const
@@ -200,6 +196,10 @@ int QuantityEdit::textRoom() const
     return contents.marginsRemoved(textMargins()).width() - 2 * kLineEditMargin;
 }
 
+// Shows the whole text: while the font the field inherits would clip it, the field draws it in the
+// largest smaller size (a quarter point at a time) that fits, and back in the inherited font once
+// the text fits again. A text that would not fit even at the smallest size, such as a long paste,
+// stays in the inherited font and scrolls as usual.
 void QuantityEdit::fitText()
 {
     const QString shown = text();

@@ -28,6 +28,11 @@ using millcalc::support::label;
 
 namespace {
 
+// The time each frame of the icon stands, 20 ms, 50 frames a second: this literal is the one that
+// pins it. The code takes its interval from the build's setting (ui/CMakeLists.txt), so a change
+// there fails here until it is made on purpose in both.
+constexpr int kPinnedIntervalMs = 20;
+
 QImage frameImage(const QIcon& icon)
 {
     return icon.pixmap(QSize(32, 32), 1.0).toImage();
@@ -140,7 +145,7 @@ void IconAndFeedbackTest::timerRunsFromCreationWhereTheIconIsShown()
     const auto* started = fresh.findChild<ui::IconAnimation*>();
     QVERIFY(started != nullptr);
     QCOMPARE(started->timer().isActive(), !stillIconExpected());
-    QCOMPARE(started->timer().interval(), ui::kIconIntervalMs);
+    QCOMPARE(started->timer().interval(), kPinnedIntervalMs);
     QCOMPARE(started->iconFrame(), std::uint16_t {0});
     // Until the first tick the window shows the panel it starts with, at both sizes, and on a
     // high-density screen at twice each too.
