@@ -22,6 +22,8 @@
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+# shellcheck source=tests/xvfb.sh
+source "$here/../tests/xvfb.sh"
 weston_sh=$here/../tests/weston.sh
 xprobe='' baseline='' millcalc='' out='' results='' windows='' wine_prefix=''
 core_json=()
@@ -88,26 +90,18 @@ stop_started() {
 }
 trap stop_started EXIT
 
-# start_xvfb NAME: a private X server at 96 dpi; sets DISPLAY and xvfb_pid. -noreset: the server
-# keeps running when its last client leaves, instead of dropping one that is still connecting.
+# start_xvfb NAME: a private X server (tests/xvfb.sh); sets DISPLAY and xvfb_pid.
 start_xvfb() {
-    rm -f "$out/$1.display"
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp -noreset 3>"$out/$1.display" 2>"$out/$1.log" &
-    xvfb_pid=$!
+    local status=0
+    start_private_xvfb "$out/$1" || status=$?
+    xvfb_pid=$XVFB_PID
     started+=("$xvfb_pid")
-    for _ in $(seq 100); do
-        if [ -s "$out/$1.display" ]; then
-            break
-        fi
-        sleep 0.1
-    done
-    if [ ! -s "$out/$1.display" ]; then
+    if [ "$status" -ne 0 ]; then
         echo "whole_program.sh: Xvfb did not start; $out/$1.log says:" >&2
         cat "$out/$1.log" >&2
         exit 1
     fi
-    DISPLAY=:$(head -n 1 "$out/$1.display")
-    export DISPLAY
+    export DISPLAY=$XVFB_DISPLAY
 }
 start_xvfb xvfb
 
@@ -180,7 +174,7 @@ done
 # The Windows builds under Wine, on the same server; the wineserver stays up for the whole part,
 # so that no start pays for starting it.
 if [ -n "$windows" ]; then
-    wine=(env WINEPREFIX="$wine_prefix" WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml=;winemenubuilder.exe=d' wine)
+    wine=(env WINEPREFIX="$wine_prefix" WINEDEBUG=-all wine)
     WINEPREFIX=$wine_prefix wineserver -p
     builds=("bare window|$windows/millcalc_baseline.exe" "millcalc|$windows/millcalc.exe")
     for entry in "${builds[@]}"; do

@@ -12,6 +12,8 @@
 # input check it, so they never type into a display this script did not start. When no X server can
 # be started, the run ends with 77, ctest's skip code for these tests.
 set -euo pipefail
+# shellcheck source=tests/xvfb.sh
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
 
 SKIP=77
 x11=false
@@ -31,11 +33,11 @@ if [ $# -eq 0 ]; then
 fi
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/millcalc-test.XXXXXX")
-xvfb_pid=
+XVFB_PID=
 cleanup() {
-    if [ -n "$xvfb_pid" ]; then
-        kill "$xvfb_pid" 2>/dev/null || true
-        wait "$xvfb_pid" 2>/dev/null || true
+    if [ -n "$XVFB_PID" ]; then
+        kill "$XVFB_PID" 2>/dev/null || true
+        wait "$XVFB_PID" 2>/dev/null || true
     fi
     rm -rf "$scratch"
 }
@@ -55,25 +57,12 @@ if $x11; then
         echo "skipped: Xvfb is not installed, and this test runs only on an X server of its own"
         exit $SKIP
     fi
-    # -displayfd: the server picks a free display itself and writes its number once it accepts
-    # clients, so runs side by side cannot race for one. -noreset: it keeps running when its last
-    # client leaves, instead of dropping one that is still connecting.
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp -noreset \
-        3>"$scratch/display" 2>"$scratch/xvfb.log" &
-    xvfb_pid=$!
-    for _ in $(seq 200); do
-        if [ -s "$scratch/display" ] || ! kill -0 "$xvfb_pid" 2>/dev/null; then
-            break
-        fi
-        sleep 0.05
-    done
-    if [ ! -s "$scratch/display" ]; then
+    if ! start_private_xvfb "$scratch/xvfb"; then
         echo "skipped: the private X server did not start:"
         cat "$scratch/xvfb.log"
         exit $SKIP
     fi
-    display=:$(head -n 1 "$scratch/display")
-    env+=(DISPLAY="$display" MILLCALC_PRIVATE_DISPLAY="$display")
+    env+=(DISPLAY="$XVFB_DISPLAY" MILLCALC_PRIVATE_DISPLAY="$XVFB_DISPLAY")
 fi
 
 # Not exec: the X server and the scratch folder are ended and removed when COMMAND is done.

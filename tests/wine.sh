@@ -6,13 +6,14 @@
 # Runs a Windows program of the cross-built tree under Wine, as the emulator of its tests. Each run
 # has a prefix of its own: the one made for the whole run (MILLCALC_WINEPREFIX, made with
 # --make-prefix), or else one made for this program alone and removed afterwards. A prefix made here
-# has Wine's Tahoma registered (Wine lists only the fonts of its own Fonts folder), no Mono or Gecko
-# to offer, the version of Windows 10 (Wine 8's prefixes otherwise say Windows 7, which Qt 6 does
-# not support), a screen of 96 DPI (100 %) or of N with --dpi, and, without --x11, the null display
-# driver: Qt's Windows platform runs there with no X server at all. Wine hands no QT_* variable to
-# a Windows program, so Qt is told its platform as WINEQT_QPA_PLATFORM, and as
-# WINEQT_FORCE_STDERR_LOGGING to print its messages and the QtTest results: without a console
-# window it sends them to the debugger instead. The platform's font
+# has Wine's Tahoma registered (Wine lists only the fonts of its own Fonts folder), no Mono, Gecko
+# or desktop integration (the DLL overrides, written into the prefix), the version of Windows 10
+# (Wine 8's prefixes otherwise say Windows 7, which Qt 6 does not support), a screen of 96 DPI
+# (100 %) or of N with --dpi, and, without --x11, the null display driver: Qt's Windows platform
+# runs there with no X server at all. Wine hands no QT_* variable to a Windows program, so Qt is
+# told its platform as WINEQT_QPA_PLATFORM, and as WINEQT_FORCE_STDERR_LOGGING to print its
+# messages and the QtTest results: without a console window it sends them to the debugger
+# instead. The platform's font
 # database is GDI's, Qt 6.4's only one here: under Wine, DirectWrite (Qt 6.8's default) lists no
 # Tahoma of the prefix and draws text with coloured subpixel edges. --path adds a folder to the program's DLL search path (Qt's, MinGW's).
 #
@@ -23,7 +24,12 @@
 # LC_CTYPE or LANG, for the program and every program it starts.
 set -euo pipefail
 
-overrides='mscoree,mshtml=;winemenubuilder.exe=d'
+# What no prefix of ours loads: Mono and Gecko, so that Wine offers to install neither, and the
+# desktop integration, which would write menu entries. Given to the processes that make the prefix,
+# then written into the prefix, where every later Wine process in it finds them: the installer
+# checks and the benchmark run theirs with plain wine.
+disabled=(mscoree mshtml winemenubuilder.exe)
+overrides="$(IFS=, && echo "${disabled[*]}")="
 
 # make_prefix DIR DRIVER DPI: a fresh prefix with Tahoma registered, the given display driver and
 # screen DPI.
@@ -54,6 +60,9 @@ REGEDIT4
 
 [HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Hardware Profiles\\Current\\Software\\Fonts]
 "LogPixels"=$logpixels
+
+[HKEY_CURRENT_USER\\Software\\Wine\\DllOverrides]
+$(printf '"%s"=""\n' "${disabled[@]}")
 REG
     WINEPREFIX=$dir WINEDLLOVERRIDES=$overrides wine reg import "Z:${dir//\//\\}\\millcalc.reg" 2>/dev/null
     WINEPREFIX=$dir WINEDLLOVERRIDES=$overrides wine winecfg /v win10 2>/dev/null
@@ -73,7 +82,7 @@ cleanup() {
 }
 trap cleanup EXIT
 mkdir -m 700 "$scratch/home"
-export HOME=$scratch/home LC_ALL=C.UTF-8 WINEDEBUG=-all WINEDLLOVERRIDES=$overrides
+export HOME=$scratch/home LC_ALL=C.UTF-8 WINEDEBUG=-all
 
 if [ "${1:-}" = --make-prefix ]; then
     dir=$2 driver=null dpi=96

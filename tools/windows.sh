@@ -11,6 +11,9 @@
 # version, hash of the options and of the toolchain file): built under a temporary name and renamed
 # when complete, so a half-written one is never found.
 
+# shellcheck source=tests/xvfb.sh
+source "$ROOT/tests/xvfb.sh"
+
 WINDOWS_TOOLCHAIN=$ROOT/packaging/windows/mingw64.cmake
 WINDOWS_WINE=$ROOT/tests/wine.sh
 WINDOWS_TITLE='Расчет режимов резания'
@@ -325,13 +328,13 @@ windows_installer() {
 
 WINDOWS_UNINSTALL_KEY='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
 
-# windows_wine PREFIX ARG...: wine in PREFIX, with a home of its own (Wine's desktop integration
-# would write menu entries there), no Mono or Gecko and no debug output.
+# windows_wine PREFIX ARG...: wine in PREFIX, a prefix made by tests/wine.sh (which keeps Mono,
+# Gecko and the desktop integration out of it), with a home of its own and no debug output.
 windows_wine() {
     local home
     home=$(build_dir windows-wine)/home
     mkdir -p "$home"
-    HOME=$home WINEPREFIX=$1 WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml=;winemenubuilder.exe=d' wine "${@:2}"
+    HOME=$home WINEPREFIX=$1 WINEDEBUG=-all wine "${@:2}"
 }
 
 # windows_reg PREFIX ARG...: reg.exe in the prefix, its output with Unix line ends.
@@ -366,17 +369,15 @@ windows_check_installed() {
         windows_fail "no Start-menu shortcut" || return
 }
 
-# windows_start_xvfb: a private X server; sets DISPLAY.
+# windows_start_xvfb: a private X server (tests/xvfb.sh); sets DISPLAY.
 windows_start_xvfb() {
-    local fifo display
-    fifo=$(mktemp -u "${TMPDIR:-/tmp}/millcalc-xvfb.XXXXXX")
-    mkfifo "$fifo"
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp -noreset 3>"$fifo" 2>/dev/null &
-    WINDOWS_PIDS+=($!)
-    read -r -t 30 display <"$fifo" || true
-    rm -f "$fifo"
-    [ -n "$display" ] || windows_fail "the private X server did not start" || return
-    export DISPLAY=:$display
+    local path status=0
+    path=$(build_dir windows-wine)/xvfb
+    mkdir -p "${path%/*}"
+    start_private_xvfb "$path" || status=$?
+    WINDOWS_PIDS+=("$XVFB_PID")
+    [ "$status" -eq 0 ] || windows_fail "the private X server did not start; $path.log says: $(cat "$path.log")" || return
+    export DISPLAY=$XVFB_DISPLAY
 }
 
 # windows_field_text: the focused field's whole text, through the clipboard.
