@@ -2,8 +2,8 @@
 """Editing gestures on a real X server, with the X keyboard and mouse (xdotool): a Tab round that
 changes nothing, clearing the diameter, Tab into a field and type, Ctrl+A then type, paste or
 Delete, Shift+Left, a double click, a middle-click paste and the context menu's Paste, a key let go
-after Tab, the period key of the Russian layout, and F1 for the feedback box. Fields are read back
-as a screen reader reads them.
+after Tab, the period key of the Russian layout, F1 for the feedback box, and a small result's
+tooltip shown as Tab lands there. Fields are read back as a screen reader reads them.
 
 Usage: x11_editing_test.py PATH_TO_MILLCALC"""
 
@@ -197,6 +197,25 @@ def main():
         session.wait_for("Escape to close it", lambda: len(visible_windows(process.pid)) == shown)
         assert window.texts() == before, (window.texts(), before)
         print("ok: F1 opens the feedback box, Escape closes it")
+
+        # A micro tool's feed per tooth, shown as 0.004: the stored value's tooltip appears as Tab
+        # lands in the field (the mouse rests on the number of teeth, which has none), and goes as
+        # Tab moves on; a screen reader finds it in the field's description.
+        for field, text in (("D", "1"), ("N", "2"), ("S", "20000"), ("F", "190")):
+            window.click(field, repeat=2)
+            type_text(text)
+        window.expect("a micro tool's feed per tooth", Fz="0.004")
+        window.click("N")
+        shown = visible_windows(process.pid)
+        keys("Tab")
+        session.wait_for("the tooltip as Tab lands in the feed per tooth", lambda: visible_windows(process.pid) - shown)
+        description = window.nodes[FIELDS["Fz"]].get_description()
+        assert description == "мм, вычислено, ≈ 0.00475 мм", description
+        keys("Tab")
+        session.wait_for("the tooltip to go as Tab moves on", lambda: visible_windows(process.pid) == shown)
+        keys("shift+Tab")
+        session.wait_for("the tooltip as Shift+Tab lands there again", lambda: visible_windows(process.pid) - shown)
+        print("ok: the stored value of a small result, from the keyboard and for a screen reader")
     print("ok")
 
 
