@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: MIT
 # shellcheck shell=bash
-# Sourced by tests/hermetic.sh, tools/windows.sh and bench/whole_program.sh: the one way the project
-# starts an X server of its own.
+# Sourced by tests/hermetic.sh, tests/ui/uia_test.sh, tools/windows.sh and bench/whole_program.sh: the
+# one way the project starts an X server of its own.
 
 # start_private_xvfb PATH: starts Xvfb (1280 x 1024, 24 bits, 96 dpi, no TCP) and waits until it
 # accepts clients. Sets XVFB_PID as soon as it runs, so that the caller can end it whatever follows,

@@ -10,6 +10,8 @@
 # used, since Wine aborts on its session bus address that leads nowhere. With --skip, where the
 # client cannot be built, says why and ends with 77, ctest's skip code.
 set -euo pipefail
+# shellcheck source=tests/xvfb.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../xvfb.sh"
 
 SKIP=77
 title='Расчет режимов резания'
@@ -32,7 +34,7 @@ client=$2
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/millcalc-uia.XXXXXX")
 export MILLCALC_WINEPREFIX=$scratch/prefix
 program_pid=
-xvfb_pid=
+XVFB_PID=
 cleanup() {
     if [ -f "$MILLCALC_WINEPREFIX/.millcalc-prefix" ]; then
         WINEPREFIX=$MILLCALC_WINEPREFIX wineserver -k 2>/dev/null || true
@@ -40,21 +42,20 @@ cleanup() {
     if [ -n "$program_pid" ]; then
         wait "$program_pid" 2>/dev/null || true
     fi
-    if [ -n "$xvfb_pid" ]; then
-        kill "$xvfb_pid" 2>/dev/null || true
-        wait "$xvfb_pid" 2>/dev/null || true
+    if [ -n "$XVFB_PID" ]; then
+        kill "$XVFB_PID" 2>/dev/null || true
+        wait "$XVFB_PID" 2>/dev/null || true
     fi
     rm -rf "$scratch"
 }
 trap cleanup EXIT
 
-mkfifo "$scratch/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp -noreset 3>"$scratch/display" 2>/dev/null &
-xvfb_pid=$!
-display=
-read -r display <"$scratch/display" || true
-[ -n "$display" ] || { echo "uia: no X server could be started"; exit "$SKIP"; }
-export DISPLAY=:$display
+if ! start_private_xvfb "$scratch/xvfb"; then
+    echo "uia: no X server could be started:"
+    cat "$scratch/xvfb.log"
+    exit "$SKIP"
+fi
+export DISPLAY=$XVFB_DISPLAY
 
 "$wine_sh" --make-prefix "$MILLCALC_WINEPREFIX" --x11
 "$wine_sh" "${paths[@]}" -- "$program" &
