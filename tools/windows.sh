@@ -9,7 +9,8 @@
 # machine's own sources, so the machine's apt configuration is left as it is. Qt and googletest are
 # built once into a cache outside the checkout, one folder per key (source version, compiler
 # version, hash of the options and of the toolchain file): built under a temporary name and renamed
-# when complete, so a half-written one is never found.
+# when complete, so a half-written one is never found, and one build of a key at a time. A key that
+# cannot be computed in full stops the build before the cache is touched.
 
 # shellcheck source=tests/xvfb.sh
 source "$ROOT/tests/xvfb.sh"
@@ -26,7 +27,17 @@ windows_fail() {
 
 windows_cache() { echo "${XDG_CACHE_HOME:-$HOME/.cache}/millcalc/windows"; }
 
-windows_version_of() { dpkg-query -W -f='${Version}' "$1" 2>/dev/null; }
+# windows_version_of PACKAGE [FIELD]: the installed PACKAGE's version, or its dpkg-query FIELD
+# (source:Version); fails naming PACKAGE when it is not installed, since a key without its version
+# would stand for another build.
+windows_version_of() {
+    local status
+    status=$(dpkg-query -W -f="\${db:Status-Status} \${${2:-Version}}" "$1" 2>/dev/null) || status=
+    [[ $status == 'installed '?* ]] ||
+        windows_fail "$1 is not installed, and the Windows cache key needs its version (./dev deps installs it)" ||
+        return
+    echo "${status#installed }"
+}
 
 # A version as a folder name: no epoch colon.
 windows_key_part() { tr ':/' '__' <<<"$1"; }
@@ -35,9 +46,9 @@ windows_key_part() { tr ':/' '__' <<<"$1"; }
 windows_key() {
     local name=$1 version=$2 hash compiler
     shift 2
-    compiler=$(windows_version_of gcc-mingw-w64-x86-64-posix)
-    [ -n "$compiler" ] || windows_fail "gcc-mingw-w64-x86-64-posix is not installed" || return
-    hash=$( (printf '%s\n' "$@" && cat "$WINDOWS_TOOLCHAIN") | sha256sum | cut -c1-16)
+    [ -n "$name" ] && [ -n "$version" ] || windows_fail "no cache key without a name and a version" || return
+    compiler=$(windows_version_of gcc-mingw-w64-x86-64-posix) || return
+    hash=$( (printf '%s\n' "$@" && cat "$WINDOWS_TOOLCHAIN") | sha256sum | cut -c1-16) || return
     echo "$name-$(windows_key_part "$version")-mingw$(windows_key_part "$compiler")-$hash"
 }
 
@@ -47,8 +58,11 @@ windows_key() {
 # plugin builds only without Direct2D and DirectWrite 3; Qt 6.8's font database (DirectWrite,
 # its default) only with Direct2D.
 windows_qt_options() {
-    local host_cmake
-    host_cmake=$(dirname "$(dpkg -L qt6-base-dev | grep -m1 '/cmake/Qt6/Qt6Config.cmake$')")
+    local files host_cmake
+    files=$(dpkg -L qt6-base-dev 2>/dev/null) || windows_fail "qt6-base-dev is not installed" || return
+    host_cmake=$(grep -m1 '/cmake/Qt6/Qt6Config.cmake$' <<<"$files") ||
+        windows_fail "qt6-base-dev installs no Qt6Config.cmake, which the cross build's host tools need" || return
+    host_cmake=$(dirname "$host_cmake")
     printf '%s\n' -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON \
         -DQT_HOST_PATH=/usr "-DQT_HOST_PATH_CMAKE_DIR=$(dirname "$host_cmake")" -DQT_QMAKE_TARGET_MKSPEC=win32-g++ \
         -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF \
@@ -70,28 +84,33 @@ windows_gtest_options() {
     printf '%s\n' -DCMAKE_BUILD_TYPE=Release -DBUILD_GMOCK=ON
 }
 
-# windows_apt ARG...: apt-get with a private source list, state and cache under the Windows cache.
+# windows_apt DIR ARG...: apt-get with a private source list, state and cache in DIR, which takes
+# nothing unsigned whatever the machine's apt configuration allows.
 windows_apt() {
-    local apt
-    apt=$(windows_cache)/apt
+    local apt=$1
+    shift
     apt-get -o Dir::Etc::SourceList="$apt/sources.list" -o Dir::Etc::SourceParts="$apt/sources.list.d" \
-        -o Dir::State::Lists="$apt/lists" -o Dir::Cache="$apt/cache" "$@"
+        -o Dir::State::Lists="$apt/lists" -o Dir::Cache="$apt/cache" \
+        -o Acquire::AllowInsecureRepositories=false -o Acquire::AllowWeakRepositories=false \
+        -o Acquire::AllowDowngradeToInsecureRepositories=false -o APT::Get::AllowUnauthenticated=false "$@"
 }
 
-# windows_qt_source DIR VERSION: unpacks the source of qt6-base VERSION into DIR.
+# windows_qt_source DIR VERSION: unpacks the source of qt6-base VERSION into DIR, through a private
+# apt in DIR/apt, which goes with the build's tree.
 windows_qt_source() {
-    local dir=$1 version=$2 apt list parts
-    apt=$(windows_cache)/apt
-    rm -rf "$apt"
+    local dir=$1 version=$2 apt config list parts
+    apt=$dir/apt
     mkdir -p "$apt/sources.list.d" "$apt/lists/partial" "$apt/cache/archives/partial"
     : >"$apt/sources.list"
-    eval "$(apt-config shell list Dir::Etc::sourcelist/f parts Dir::Etc::sourceparts/d)"
-    python3 "$ROOT/packaging/windows/deb_src_sources.py" "$list" "$parts" >"$apt/sources.list.d/millcalc.sources"
+    config=$(apt-config shell list Dir::Etc::sourcelist/f parts Dir::Etc::sourceparts/d) || return
+    eval "$config"
+    python3 "$ROOT/packaging/windows/deb_src_sources.py" "$list" "$parts" >"$apt/sources.list.d/millcalc.sources" ||
+        windows_fail "the machine's apt sources could not be read" || return
     say "reading the source indexes of this machine's apt sources"
     # A source that has no source index only warns here; whether Qt's is found is asked next.
-    windows_apt -q update || true
-    if ! (cd "$dir" && windows_apt -q source "qt6-base=$version") >"$apt/source.log" 2>&1; then
-        windows_fail "no source of qt6-base $version is found in this machine's apt sources (apt's words: $apt/source.log)"
+    windows_apt "$apt" -q update || true
+    if ! (cd "$dir" && windows_apt "$apt" -q source "qt6-base=$version") >"$apt/source.log" 2>&1; then
+        windows_fail "no signed source of qt6-base $version is found in this machine's apt sources (apt's words: $apt/source.log)"
         return
     fi
 }
@@ -100,9 +119,9 @@ windows_qt_source() {
 windows_qt_build() {
     local work=$1 version=$2 source
     shift 2
-    windows_qt_source "$work" "$version" || { rm -rf "$work"; return 1; }
-    source=$(find "$work" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*' | head -n 1)
-    [ -n "$source" ] || { rm -rf "$work"; windows_fail "apt-get source unpacked no qt6-base folder"; return 1; }
+    windows_qt_source "$work" "$version" || return
+    source=$(find "$work" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*' -print -quit) || return
+    [ -n "$source" ] || windows_fail "apt-get source unpacked no qt6-base folder (tree: $work)" || return
     cmake -G Ninja -S "$source" -B "$work/build" -DCMAKE_TOOLCHAIN_FILE="$WINDOWS_TOOLCHAIN" \
         -DCMAKE_INSTALL_PREFIX="$work/prefix" "$@" >"$work/configure.log" ||
         { tail -n 40 "$work/configure.log"; windows_fail "configuring Qt failed (log: $work/configure.log)"; return 1; }
@@ -113,32 +132,45 @@ windows_qt_build() {
 # windows_cached NAME VERSION BUILD OPTION...: prints the cache folder of NAME VERSION built with
 # these options, running `BUILD WORK VERSION OPTION...` first when the cache has none complete. BUILD
 # installs into WORK/prefix, which is marked complete and renamed into place only once it is whole.
+# Builds of one key take turns on the lock file beside its folder, so a second one, from any
+# checkout, waits for the first and then finds its folder.
 windows_cached() {
-    local name=$1 version=$2 build=$3 key final work
+    local name=$1 version=$2 build=$3 cache key final work lock status=0
     shift 3
-    key=$(windows_key "$name" "$version" "$@")
-    final=$(windows_cache)/$key
+    key=$(windows_key "$name" "$version" "$@") || return
+    cache=$(windows_cache)
+    final=$cache/$key
     if [ -f "$final/.complete" ]; then
         echo "$final"
         return
     fi
-    say "building $name $version for Windows into $final (once for this key)"
-    mkdir -p "$(windows_cache)"
-    # What an interrupted build of this key left.
-    rm -rf "$final" "$final".tmp.*
-    work=$(mktemp -d "$final.tmp.XXXXXX")
-    "$build" "$work" "$version" "$@" >&2 || return
-    printf '%s\n' "$name $version" "$@" >"$work/prefix/.complete"
-    mv "$work/prefix" "$final"
-    rm -rf "$work"
+    mkdir -p "$cache"
+    exec {lock}>>"$final.lock"
+    if ! flock -n "$lock"; then
+        say "waiting for the build of $key that another run has begun"
+        flock "$lock"
+    fi
+    if [ ! -f "$final/.complete" ]; then
+        say "building $name $version for Windows into $final (once for this key)"
+        # What an interrupted or failed build of this key left; no other is running.
+        rm -rf "$final" "$final".tmp.*
+        work=$(mktemp -d "$final.tmp.XXXXXX") || status=$?
+        if [ "$status" -eq 0 ]; then
+            "$build" "$work" "$version" "$@" >&2 || status=$?
+        fi
+        if [ "$status" -eq 0 ]; then
+            printf '%s\n' "$name $version" "$@" >"$work/prefix/.complete" && mv "$work/prefix" "$final" &&
+                rm -rf "$work" || status=$?
+        fi
+    fi
+    exec {lock}>&-
+    [ "$status" -eq 0 ] || return "$status"
     echo "$final"
 }
 
 # windows_qt_install WORK VERSION OPTION...: Qt built into WORK/prefix, with Qt's Russian texts.
 windows_qt_install() {
     windows_qt_build "$@" || return
-    # The private apt served this one download.
-    rm -rf "$(windows_cache)/apt"
     # Qt's translations are the same files on every platform; the tests find them where Qt looks.
     mkdir -p "$1/prefix/translations"
     cp /usr/share/qt6/translations/qtbase_ru.qm "$1/prefix/translations/"
@@ -156,32 +188,38 @@ windows_gtest_install() {
 
 # windows_qt: prints the prefix of Qt for Windows, building it first when the cache has none.
 windows_qt() {
-    local version options
-    version=$(dpkg-query -W -f='${source:Version}' qt6-base-dev)
-    mapfile -t options < <(windows_qt_options "$version")
+    local version text options
+    version=$(windows_version_of qt6-base-dev source:Version) || return
+    text=$(windows_qt_options "$version") || return
+    mapfile -t options <<<"$text"
     windows_cached qt "$version" windows_qt_install "${options[@]}"
 }
 
 # windows_gtest: prints the prefix of googletest for Windows, built when missing.
 windows_gtest() {
-    local options
-    mapfile -t options < <(windows_gtest_options)
-    windows_cached googletest "$(windows_version_of googletest)" windows_gtest_install "${options[@]}"
+    local version text options
+    version=$(windows_version_of googletest) || return
+    text=$(windows_gtest_options) || return
+    mapfile -t options <<<"$text"
+    windows_cached googletest "$version" windows_gtest_install "${options[@]}"
 }
 
 # The MinGW run-time folders the compiler links from: the C++ and GCC run-times and winpthread.
 windows_runtime_dirs() {
-    local dll
+    local dll file
     for dll in libstdc++-6.dll libwinpthread-1.dll; do
-        dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name="$dll")"
+        file=$(x86_64-w64-mingw32-g++-posix -print-file-name="$dll") || return
+        # The compiler names a file it cannot find as it was asked.
+        [ -f "$file" ] || windows_fail "MinGW's $dll is not found (g++-mingw-w64-x86-64-posix)" || return
+        dirname "$file"
     done
 }
 
 # Cross-builds the program and its tests (preset windows) against the cached Qt and googletest.
 windows_build() {
     local qt gtest
-    qt=$(windows_qt)
-    gtest=$(windows_gtest)
+    qt=$(windows_qt) || return
+    gtest=$(windows_gtest) || return
     MILLCALC_WINDOWS_QT=$qt MILLCALC_WINDOWS_GTEST=$gtest configure windows
     build windows
 }
@@ -236,21 +274,24 @@ windows_imports() {
 
 # windows_deploy DIR: the program with exactly the DLLs it loads, beside it, stripped.
 windows_deploy() {
-    local dir=$1 qt tree search=() queue=() name file found done_names=" " system=()
-    qt=$(windows_qt)
+    local dir=$1 qt runtime imports tree search=() queue=() name file found done_names=" " system=()
+    qt=$(windows_qt) || return
+    runtime=$(windows_runtime_dirs) || return
     tree=$(build_dir windows)
     rm -rf "$dir"
     mkdir -p "$dir/platforms" "$dir/translations"
     cp "$tree/millcalc.exe" "$dir/"
     cp "$qt/plugins/platforms/qwindows.dll" "$dir/platforms/"
     cp "$qt/translations/qtbase_ru.qm" "$dir/translations/"
-    mapfile -t search < <(echo "$qt/bin" && windows_runtime_dirs)
+    mapfile -t search <<<"$qt/bin"$'\n'"$runtime"
     # Every import found in Qt's or the compiler's folders ships; the rest must be Windows' own.
     queue=("$dir/millcalc.exe" "$dir/platforms/qwindows.dll")
     while [ ${#queue[@]} -gt 0 ]; do
         file=${queue[0]}
         queue=("${queue[@]:1}")
+        imports=$(windows_imports "$file") || return
         while read -r name; do
+            [ -n "$name" ] || continue
             [[ $done_names == *" $name "* ]] && continue
             done_names+="$name "
             found=$(find "${search[@]}" -maxdepth 1 -iname "$name" -print -quit)
@@ -260,7 +301,7 @@ windows_deploy() {
             else
                 system+=("$name")
             fi
-        done < <(windows_imports "$file")
+        done <<<"$imports"
     done
     printf '%s\n' "${system[@]}" | sort >"$dir.system-imports"
     find "$dir" \( -name '*.exe' -o -name '*.dll' \) -exec x86_64-w64-mingw32-strip --strip-unneeded {} +
@@ -342,9 +383,11 @@ windows_reg() {
     windows_wine "$1" reg "${@:2}" 2>/dev/null | tr -d '\r'
 }
 
-# windows_reg_value PREFIX KEY NAME: one value's data.
+# windows_reg_value PREFIX KEY NAME: one value's data; nothing when the key or value is absent.
 windows_reg_value() {
-    windows_reg "$1" query "$2" /v "$3" | awk -v name="$3" '$1 == name { $1 = ""; $2 = ""; sub(/^  */, ""); print }'
+    local text
+    text=$(windows_reg "$1" query "$2" /v "$3") || return 0
+    awk -v name="$3" '$1 == name { $1 = ""; $2 = ""; sub(/^  */, ""); print }' <<<"$text"
 }
 
 # windows_check_installed PREFIX VERSION DEPLOYED: one "Apps & features" entry of this version,
@@ -402,7 +445,7 @@ windows_smoke() {
     windows_wine "$prefix" "$exe" &
     pid=$!
     WINDOWS_PIDS+=("$pid")
-    window=$(timeout 60 xdotool search --sync --onlyvisible --name "^$WINDOWS_TITLE\$" | head -n 1)
+    window=$(timeout 60 xdotool search --sync --onlyvisible --name "^$WINDOWS_TITLE\$" | head -n 1) || window=
     [ -n "$window" ] || windows_fail "the window of the $what did not appear" || return
     xdotool windowfocus --sync "$window"
     xdotool type --delay 30 10
