@@ -105,6 +105,22 @@ run() {
 
 snapshot() { find "$cache" -printf '%P %y %s %T@\n' | sort; }
 
+# Under ./dev's options a step that fails inside $(...) stops there, as every lookup below relies on.
+set +e
+(
+    set -e
+    out=$(
+        false
+        echo reached
+    )
+    echo "$out"
+) >"$scratch/out" 2>&1
+status=$?
+set -e
+if [ "$status" -eq 0 ] || [ -s "$scratch/out" ]; then
+    fail "a failing step inside \$(...) did not stop ./dev's shell"
+fi
+
 # A cache another checkout filled: a complete folder of another key, and a file.
 mkdir -p "$cache/qt-6.4.2+dfsg-10-mingwother-0123456789abcdef"
 echo built >"$cache/qt-6.4.2+dfsg-10-mingwother-0123456789abcdef/.complete"
