@@ -69,8 +69,8 @@ source "$root/tools/windows.sh"
 fake_build() {
     local work=$1 version=$2
     echo "$version" >>"$scratch/builds"
-    [ -z "${FAIL:-}" ] || return 1
     mkdir -p "$work/prefix"
+    [ -z "${FAIL:-}" ] || return 1
     echo "$version" >"$work/prefix/version"
     if [ -n "${HOLD:-}" ]; then
         echo begun >"$HOLD/events"
@@ -150,6 +150,12 @@ for row in "${rows[@]}"; do
     [ ! -e "$scratch/builds" ] || fail "$name: a build ran"
     [ "$(snapshot)" = "$before" ] || fail "$name: the cache changed"
 done
+
+# Nor is a cache folder made when there is none yet.
+MISSING=gcc-mingw-w64-x86-64-posix XDG_CACHE_HOME=$scratch/no-cache run windows_gtest
+if [ "$status" -eq 0 ] || [ -e "$scratch/no-cache" ]; then
+    fail "a lookup with no key made the cache folder"
+fi
 
 # A failed build leaves no folder that counts as built; the next build replaces what it left. This
 # and the next part start from an empty cache, whatever the rows above left.
