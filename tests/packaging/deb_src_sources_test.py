@@ -19,7 +19,9 @@ SCRIPT = ""
 # (which leaves the stanza on).
 ENABLED_VALUES = ["no", "No", "FALSE", "false", "off", "disable", "without", "0", "00", "0x0", "+0", "-0",
                   "yes", "true", "on", "enable", "with", "1", "0x1", "01",
-                  "maybe", "2", "-1", "0ad", "0x", "08", "n"]
+                  "maybe", "2", "-1", "0ad", "0x", "08", "n",
+                  # apt reads the number as a long and keeps an int of it: 2 ** 32 is 0.
+                  "4294967296", "040000000000", "0x100000001"]
 
 
 def stanza(uri, *extra):
