@@ -6,7 +6,8 @@
 # folder of the test's own, with stand-ins for dpkg's answers and for the builds of Qt and
 # googletest, which take minutes: a key that cannot be computed in full stops with one sentence
 # naming the package and touches nothing; a failed build leaves nothing that counts as built; a
-# second build of one key waits for the first, leaves its tree alone and finds its folder.
+# second build of one key waits for the first, leaves its tree alone and finds its folder; Qt's
+# source is fetched through a private apt in the build's tree that takes nothing unsigned.
 set -euo pipefail
 root=$(cd "$1" && pwd)
 eval "$(grep -E '^(set -[a-z]+ [a-z]+|shopt -s [a-z_]+)$' "$root/dev")"
@@ -211,6 +212,63 @@ else
         [ ! -f "$(cat "$scratch/first.out")/.complete" ]; then
         fail "the two builds did not find one complete folder"
     fi
+fi
+
+# Qt's source through the private apt, with stand-ins for apt-config (the machine's sources: one
+# stanza marked trusted, one disabled) and apt-get (which records how it was called and unpacks an
+# empty source tree): the writer's stanzas land in the build's own tree, without the trust mark, and
+# every apt-get call reads only them and takes nothing unsigned.
+machine=$scratch/machine
+mkdir -p "$machine/sources.list.d"
+printf '%s\n' "Types: deb" "URIs: http://example.invalid/signed" "Suites: stable" "Components: main" "Trusted: yes" "" \
+    "Types: deb" "URIs: http://example.invalid/disabled" "Suites: stable" "Components: main" "Enabled: no" \
+    >"$machine/sources.list.d/machine.sources"
+cat >"$scratch/bin/apt-config" <<SHIM
+#!/usr/bin/env bash
+echo "list='$machine/sources.list' parts='$machine/sources.list.d/'"
+SHIM
+cat >"$scratch/bin/apt-get" <<SHIM
+#!/usr/bin/env bash
+echo "\$*" >>"$scratch/apt-calls"
+last=\${*: -1}
+[ "\${*: -2:1}" != source ] || [ -n "\${NO_SOURCE:-}" ] || mkdir "qt6-base-\${last#qt6-base=}"
+[ -z "\${NO_SOURCE:-}" ]
+SHIM
+chmod +x "$scratch/bin/apt-config" "$scratch/bin/apt-get"
+work=$scratch/qt-work
+mkdir "$work"
+before=$(snapshot)
+set +e
+(windows_qt_source "$work" 6.4.2+dfsg-10) >"$scratch/out" 2>"$scratch/err"
+status=$?
+set -e
+if [ "$status" -ne 0 ] || [ ! -d "$work/qt6-base-6.4.2+dfsg-10" ]; then
+    fail "no source unpacked: $(cat "$scratch/err")"
+fi
+private=$work/apt/sources.list.d/millcalc.sources
+grep -qx 'URIs: http://example.invalid/signed' "$private" || fail "the machine's source was not carried over"
+! grep -qi -e disabled -e trusted "$private" || fail "the private sources: $(cat "$private")"
+grep -q 'Trusted: yes of http://example.invalid/signed is not carried over' "$scratch/err" ||
+    fail "no sentence for the trust mark: $(cat "$scratch/err")"
+[ "$(snapshot)" = "$before" ] || fail "fetching Qt's source wrote into the cache"
+calls=0
+while read -r call; do
+    calls=$((calls + 1))
+    for option in "Dir::Etc::SourceList=$work/apt/sources.list" "Dir::Etc::SourceParts=$work/apt/sources.list.d" \
+        Acquire::AllowInsecureRepositories=false Acquire::AllowWeakRepositories=false \
+        Acquire::AllowDowngradeToInsecureRepositories=false APT::Get::AllowUnauthenticated=false; do
+        [[ " $call " == *" -o $option "* ]] || fail "apt-get $call: without -o $option"
+    done
+done <"$scratch/apt-calls"
+[ "$calls" = 2 ] || fail "$calls apt-get calls instead of update and source"
+rm -rf "$work" "$scratch/apt-calls"
+mkdir "$work"
+set +e
+(NO_SOURCE=1 windows_qt_source "$work" 6.4.2+dfsg-10) >"$scratch/out" 2>"$scratch/err"
+status=$?
+set -e
+if [ "$status" -eq 0 ] || ! grep -q 'no signed source of qt6-base 6.4.2+dfsg-10' "$scratch/err"; then
+    fail "a source apt did not find went unsaid: $(cat "$scratch/err")"
 fi
 
 if [ "$failures" -ne 0 ]; then
