@@ -5,10 +5,11 @@ packages from: the same URIs, suites, components and keys, from one-line lists a
 alike. The Windows build fetches Qt's source through a private apt set up from these, so the
 machine's own apt configuration stays as it is.
 
-Sources are taken as apt takes them: a .sources stanza whose Enabled apt reads as false is left
-out, and bytes that are not UTF-8 are carried through as they are, since apt reads bytes. What
-would let apt take a source unsigned (Trusted, Allow-Insecure, Allow-Weak, their one-line options)
-is never carried over, and a sentence on stderr says so: Qt's source comes signed or not at all.
+Sources are taken as apt takes them: only the files of the parts folder apt reads, a .sources
+stanza whose Enabled apt reads as false left out, and bytes that are not UTF-8 carried through as
+they are, since apt reads bytes. What would let apt take a source unsigned (Trusted,
+Allow-Insecure, Allow-Weak, their one-line options) is never carried over, and a sentence on
+stderr says so: Qt's source comes signed or not at all.
 
 usage: deb_src_sources.py SOURCE_LIST SOURCE_PARTS_DIR
 """
@@ -19,6 +20,9 @@ import sys
 
 # apt's own names for a source's leave to skip or weaken the signature check.
 UNSIGNED_OPTIONS = ("trusted", "allow-insecure", "allow-weak", "allow-downgrade-to-insecure")
+
+# The files of the parts folder apt reads: regular files, named like this.
+PART_NAME = re.compile(r"[A-Za-z0-9_.-]+\.(list|sources)")
 
 # The whole text as C's strtol with base 0 reads it: decimal, 0x hexadecimal or 0 octal.
 STRTOL_NUMBER = re.compile(r"[ \t\n\v\f\r]*([+-]?)(0[xX][0-9a-fA-F]+|0[0-7]*|[1-9][0-9]*)")
@@ -119,7 +123,8 @@ def deb822_entries(path):
 def main():
     source_list, parts = sys.argv[1], sys.argv[2]
     files = [source_list] if os.path.isfile(source_list) else []
-    files += sorted(glob.glob(os.path.join(parts, "*.list")) + glob.glob(os.path.join(parts, "*.sources")))
+    files += sorted(path for path in glob.glob(os.path.join(parts, "*"))
+                    if PART_NAME.fullmatch(os.path.basename(path)) and os.path.isfile(path))
     seen = set()
     for path in files:
         reader = deb822_entries if path.endswith(".sources") else one_line_entries

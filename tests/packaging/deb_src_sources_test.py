@@ -106,6 +106,14 @@ class Sources(unittest.TestCase):
             with self.subTest(file=name):
                 self.assertEqual(sum(name in line and "signature" in line for line in sentences), 1, stderr)
 
+    def test_only_the_files_apt_reads(self):
+        for name in ("ok_1-2.list", "a~b.list", "a b.list", "a+b.list", ".hidden.list", "UP.LIST", "x.sources.bak"):
+            write(os.path.join(self.parts, name), f"deb http://example.invalid/{name.replace(' ', '_')} stable main\n")
+        os.mkdir(os.path.join(self.parts, "folder.sources"))
+        _, _, written = self.written()
+        self.assertEqual(written, {b"http://example.invalid/ok_1-2.list"})
+        self.assertEqual(written, apt_uris(self.list, self.parts))
+
     def test_bytes_that_are_not_utf8(self):
         write(self.list, b"# caf\xe9\ndeb http://example.invalid/caf\xe9 stable main\n")
         write(os.path.join(self.parts, "latin1.sources"),
