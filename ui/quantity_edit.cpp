@@ -15,7 +15,6 @@
 #include <QTimer>
 #include <QToolTip>
 
-#include <algorithm>
 #include <optional>
 
 namespace millcalc::ui {
@@ -56,21 +55,7 @@ void QuantityEdit::writeText(const QString& text)
         return;
     }
     undo();
-    // Only what differs is replaced, so that undoing it restores the caret or selection there.
-    const QString before = this->text();
-    const qsizetype shorter = std::min(before.size(), text.size());
-    qsizetype head = 0;
-    while (head < shorter && before[head] == text[head]) {
-        ++head;
-    }
-    qsizetype tail = 0;
-    while (tail < shorter - head && before[before.size() - 1 - tail] == text[text.size() - 1 - tail]) {
-        ++tail;
-    }
-    if (head + tail < before.size() || head + tail < text.size()) {
-        setSelection(static_cast<int>(head), static_cast<int>(before.size() - head - tail));
-        insert(text.mid(head, text.size() - head - tail));
-    }
+    replaceDifference(*this, text);
 }
 
 void QuantityEdit::keyPressEvent(QKeyEvent* event)

@@ -104,6 +104,9 @@ private slots:
     void cyrillicSeparatorKeys();
     void pasteIsCutToTheLengthLimit();
     void undoHistoryStaysBounded();
+    void stepThatPassesTheBoundStaysUndoable_data();
+    void stepThatPassesTheBoundStaysUndoable();
+    void rewriteByTheCalculatorRestartsTheCount();
     void undoWipeKeepsCaretAndSelection_data();
     void undoWipeKeepsCaretAndSelection();
     void oneCharacterStaysUndoableInAFullField_data();
@@ -450,30 +453,102 @@ void WindowEditingTest::pasteIsCutToTheLengthLimit()
     QCOMPARE(strF->cursorPosition(), 32765);
 }
 
-// Pasting and clearing the longest text again and again: the undo history is wiped once it could
-// hold more than twice that text, yet ordinary edits stay undoable.
+// Pasting and clearing the longest text: the clearing takes the history past its budget, so the
+// steps before it are forgotten, yet the clearing itself stays undoable.
 void WindowEditingTest::undoHistoryStaysBounded()
 {
     QLineEdit* strN = edit("strN");
     type(strN, QStringLiteral("12"));
     QVERIFY(strN->isUndoAvailable());
-    QGuiApplication::clipboard()->setText(QString(32767, QLatin1Char('3')));
+    const QString full(ui::kMaxFieldLength, QLatin1Char('3'));
+    QGuiApplication::clipboard()->setText(full);
     strN->selectAll();
     QTest::keyClick(strN, Qt::Key_V, Qt::ControlModifier);
     QCoreApplication::processEvents();
-    QCOMPARE(strN->text().size(), 32767);
+    QCOMPARE(strN->text(), full);
     QVERIFY(strN->isUndoAvailable());
     strN->selectAll();
     strN->del();
     QCoreApplication::processEvents();
+    QCOMPARE(strN->text(), QString());
+    strN->undo();
+    QCOMPARE(strN->text(), full);
     QVERIFY(!strN->isUndoAvailable());
+    strN->redo();
     QCOMPARE(strN->text(), QString());
+}
 
-    type(strN, QStringLiteral("4"));
-    strN->setCursorPosition(0);
-    QVERIFY(strN->isUndoAvailable());
+// Ctrl+A and typing over the value, then Ctrl+Z: one undo step gives the value back in a full field
+// as in a short one, also when that step is what takes the history past its budget, and when the
+// history was forgotten just before. Only the steps older than the one that passed are forgotten.
+void WindowEditingTest::stepThatPassesTheBoundStaysUndoable_data()
+{
+    QTest::addColumn<int>("length");
+    QTest::addColumn<bool>("forgottenBefore");
+    QTest::addColumn<bool>("pasteKept");
+    QTest::newRow("short field") << 3 << false << true;
+    QTest::newRow("full field") << ui::kMaxFieldLength << false << false;
+    QTest::newRow("full field, history forgotten before") << ui::kMaxFieldLength << true << false;
+}
+
+void WindowEditingTest::stepThatPassesTheBoundStaysUndoable()
+{
+    QFETCH(int, length);
+    QFETCH(bool, forgottenBefore);
+    QFETCH(bool, pasteKept);
+    QLineEdit* strN = edit("strN");
+    strN->setFocus();
+    const QString value(length, QLatin1Char('3'));
+    QGuiApplication::clipboard()->setText(value);
+    QTest::keyClick(strN, Qt::Key_V, Qt::ControlModifier);
+    if (forgottenBefore) {
+        strN->selectAll();
+        QTest::keyClick(strN, Qt::Key_V, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+        QVERIFY(!strN->isUndoAvailable());
+    }
+    QTest::keyClick(strN, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(strN, Qt::Key_1);
+    QCoreApplication::processEvents();
+    QTest::keyClick(strN, Qt::Key_2);
+    QCoreApplication::processEvents();
+    QCOMPARE(strN->text(), QStringLiteral("12"));
     QTest::keyClick(strN, Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(strN->text(), QString());
+    QCOMPARE(strN->text(), value);
+    QCOMPARE(strN->isUndoAvailable(), pasteKept);
+    QTest::keyClick(strN, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(strN->text(), QStringLiteral("12"));
+}
+
+// The calculator's own text in a field clears its history, and so the count: a long paste before
+// it and one after stay within the budget, and the steps between them undoable.
+void WindowEditingTest::rewriteByTheCalculatorRestartsTheCount()
+{
+    QLineEdit* strS = edit("strS");
+    type(edit("strD"), QStringLiteral("10"));
+    type(edit("strVs"), QStringLiteral("100"));
+    strS->setFocus();
+    strS->selectAll();
+    QGuiApplication::clipboard()->setText(QString(ui::kMaxFieldLength, QLatin1Char('1')));
+    QTest::keyClick(strS, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(strS->text().size(), ui::kMaxFieldLength);
+    edit("strVs")->setFocus();
+    edit("strVs")->selectAll();
+    QTest::keyClicks(edit("strVs"), QStringLiteral("1000"));
+    QCOMPARE(strS->text(), QStringLiteral("31830.99"));
+    QVERIFY(!strS->isUndoAvailable());
+
+    strS->setFocus();
+    strS->end(false);
+    QTest::keyClick(strS, Qt::Key_7);
+    strS->selectAll();
+    QTest::keyClick(strS, Qt::Key_V, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    QCOMPARE(strS->text().size(), ui::kMaxFieldLength);
+    QTest::keyClick(strS, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(strS->text(), QStringLiteral("31830.997"));
+    QTest::keyClick(strS, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(strS->text(), QStringLiteral("31830.99"));
 }
 
 // The wipe itself leaves the field as the user had it: the caret, or the selection with the caret at
@@ -493,20 +568,25 @@ void WindowEditingTest::undoWipeKeepsCaretAndSelection()
     QFETCH(int, length);
     QLineEdit* strN = edit("strN");
     strN->setFocus();
-    QGuiApplication::clipboard()->setText(QString(ui::kMaxFieldLength, QLatin1Char('3')));
+    const QString first(ui::kMaxFieldLength, QLatin1Char('3'));
+    const QString second(ui::kMaxFieldLength, QLatin1Char('4'));
+    QGuiApplication::clipboard()->setText(first);
     QTest::keyClick(strN, Qt::Key_V, Qt::ControlModifier);
-    // Pasting the text over itself takes the history past its budget; the wipe follows the edit.
+    // Pasting another text over it takes the history past its budget; the wipe follows the edit.
     strN->selectAll();
+    QGuiApplication::clipboard()->setText(second);
     QTest::keyClick(strN, Qt::Key_V, Qt::ControlModifier);
-    QVERIFY(strN->isUndoAvailable());
     strN->setSelection(start, length);
     const int caret = strN->cursorPosition();
     QCoreApplication::processEvents();
-    QVERIFY(!strN->isUndoAvailable());
-    QCOMPARE(strN->text().size(), ui::kMaxFieldLength);
+    QCOMPARE(strN->text(), second);
     QCOMPARE(strN->cursorPosition(), caret);
     QCOMPARE(strN->selectionStart(), length == 0 ? -1 : std::min(start, start + length));
     QCOMPARE(strN->selectionLength(), std::abs(length));
+    // The first paste was forgotten, the second was not.
+    strN->undo();
+    QCOMPARE(strN->text(), first);
+    QVERIFY(!strN->isUndoAvailable());
 }
 
 // A key that removes one character from the longest text is counted as the one character it is, so
