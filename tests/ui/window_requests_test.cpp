@@ -63,8 +63,9 @@ void WindowSystemTest::iconChangeWaitsForTheFlush()
     QCOMPARE_GE(xcb_total_written(connection) - before, kIconBytes);
 }
 
-// The WM_NAME written after a title change, as xprop decodes it (through Xlib, in this test's UTF-8
-// locale): every character set the title can need, and a change from each to the next.
+// The WM_NAME written after a title change, as xprop decodes it through Xlib in a UTF-8 locale,
+// while the test itself runs in the C locale (ctest starts it so), where Qt alone writes WM_NAME
+// in ASCII: every character set the title can need, and a change from each to the next.
 void WindowSystemTest::titleReadsRightAsItChanges_data()
 {
     QTest::addColumn<QString>("title");
@@ -87,6 +88,9 @@ void WindowSystemTest::titleReadsRightAsItChanges()
     window.setWindowTitle(title);
     QGuiApplication::sync();
     QProcess xprop;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    xprop.setProcessEnvironment(environment);
     xprop.start(
         QStringLiteral("xprop"),
         {QStringLiteral("-id"), QString::number(window.winId()), QStringLiteral("-notype"), QStringLiteral("WM_NAME")});
