@@ -53,7 +53,9 @@ struct Texts
     const char16_t* unknownOption;
     const char16_t* unknownOptions;
     const char16_t* unexpectedArgument;
-    const char16_t* noDisplay; // %1: Qt's reasons, in parentheses after a space, or nothing
+    // Qt found no platform to open the window with; %1: Qt's reasons, in parentheses after a space,
+    // or nothing. On Windows its own platform plugin is then missing, elsewhere the display.
+    const char16_t* noDisplay;
 };
 
 constexpr Texts kEnglish {
@@ -66,8 +68,13 @@ constexpr Texts kEnglish {
     u"Unknown option '%1'.",
     u"Unknown options: %1.",
     u"Unexpected argument '%1'.",
+#ifdef Q_OS_WIN
+    u"the window cannot open%1: Qt's platform plugin platforms\\qwindows.dll, beside the program, is missing or "
+    u"cannot be loaded; install the program again.",
+#else
     u"there is no display to open the window on%1; start it from a graphical desktop session, or set DISPLAY to a "
     u"running X server.",
+#endif
 };
 
 constexpr Texts kRussian {
@@ -80,8 +87,13 @@ constexpr Texts kRussian {
     u"Неизвестный параметр «%1».",
     u"Неизвестные параметры: %1.",
     u"Лишний аргумент «%1».",
+#ifdef Q_OS_WIN
+    u"окно не открывается%1: модуля платформы Qt platforms\\qwindows.dll рядом с программой нет или его не "
+    u"удаётся загрузить; установите программу заново.",
+#else
     u"нет дисплея, на котором можно открыть окно%1; запустите программу из графического сеанса или укажите в "
     u"DISPLAY работающий X-сервер.",
+#endif
 };
 
 const Texts& texts()
@@ -128,11 +140,27 @@ QString usage(const QString& program, const Options& options)
     return usage;
 }
 
+// An option as it was typed, with its dashes, which QCommandLineParser leaves out of its name.
+QString asTyped(const QStringList& arguments, const QString& name)
+{
+    for (const QString& argument : arguments) {
+        for (const QString& option : {QStringLiteral("--") + name, QStringLiteral("-") + name}) {
+            if (argument == option || argument.startsWith(option + u'=')) {
+                return option;
+            }
+        }
+    }
+    return name;
+}
+
 // What QCommandLineParser found wrong: options it does not know, in our words. Values given to our
 // options, which take none (--help=yes), were answered before the application object.
-QString parseMistake(const QCommandLineParser& parser)
+QString parseMistake(const QCommandLineParser& parser, const QStringList& arguments)
 {
-    const QStringList unknown = parser.unknownOptionNames();
+    QStringList unknown = parser.unknownOptionNames();
+    for (QString& name : unknown) {
+        name = asTyped(arguments, name);
+    }
     if (unknown.size() == 1) {
         return text(&Texts::unknownOption).arg(unknown.constFirst());
     }
@@ -231,7 +259,7 @@ std::optional<int> handleArgumentsLeft()
     const QStringList arguments = QCoreApplication::arguments();
     QString mistake;
     if (!parser.parse(arguments)) {
-        mistake = parseMistake(parser);
+        mistake = parseMistake(parser, arguments);
     } else if (!parser.positionalArguments().isEmpty()) {
         mistake = text(&Texts::unexpectedArgument).arg(parser.positionalArguments().constFirst());
     }

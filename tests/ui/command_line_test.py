@@ -42,8 +42,8 @@ LANGUAGES = {
                  r"Qt's own options \(-display, -platform, -style and the others\) are accepted too\.", "",
                  "Options:", r"  -h, --help     Show this help and exit\.",
                  r"  -v, --version  Show the program's version and exit\."],
-        "--bogus": [r"millcalc: Unknown option 'bogus'\.", USAGE],
-        "--bogus -x": [r"millcalc: Unknown options: bogus, x\.", USAGE],
+        "--bogus": [r"millcalc: Unknown option '--bogus'\.", USAGE],
+        "--bogus -x": [r"millcalc: Unknown options: --bogus, -x\.", USAGE],
         "file.txt": [r"millcalc: Unexpected argument 'file\.txt'\.", USAGE],
         "no display": [NO_DISPLAY],
     },
@@ -53,8 +53,8 @@ LANGUAGES = {
                  r"Параметры самого Qt \(-display, -platform, -style и другие\) тоже принимаются\.", "",
                  "Параметры:", r"  -h, --help     Показать эту справку и выйти\.",
                  r"  -v, --version  Показать версию программы и выйти\."],
-        "--bogus": [r"millcalc: Неизвестный параметр «bogus»\.", r"Использование: \S*millcalc \[параметры\]"],
-        "--bogus -x": [r"millcalc: Неизвестные параметры: bogus, x\.", r"Использование: .*"],
+        "--bogus": [r"millcalc: Неизвестный параметр «--bogus»\.", r"Использование: \S*millcalc \[параметры\]"],
+        "--bogus -x": [r"millcalc: Неизвестные параметры: --bogus, -x\.", r"Использование: .*"],
         "file.txt": [r"millcalc: Лишний аргумент «file\.txt»\.", r"Использование: .*"],
         "no display": [r"millcalc: нет дисплея, на котором можно открыть окно \(.+\); запустите программу из "
                        r"графического сеанса или укажите в DISPLAY работающий X-сервер\."],
@@ -134,7 +134,7 @@ def main():
         base.update(HOME=home, XDG_RUNTIME_DIR=home, LC_ALL="C.UTF-8")
         dead = free_display()
         x11 = {"DISPLAY": os.environ["DISPLAY"]}
-        bogus = [r"millcalc: Unknown option 'bogus'\.", USAGE]
+        bogus = [r"millcalc: Unknown option '--bogus'\.", USAGE]
         # name, arguments, extra environment, exit code, stream, the first lines as patterns
         rows = [
             ("help", ["--help"], {}, 0, "stdout", [USAGE, r"A calculator of cutting data for milling.*"]),
@@ -143,10 +143,10 @@ def main():
             ("-v", ["-v"], {}, 0, "stdout", [re.escape(f"millcalc {version}")]),
             ("help beside a mistake", ["--bogus", "--help"], {}, 0, "stdout", [USAGE]),
             ("unknown option", ["--bogus"], x11, 2, "stderr", bogus),
-            ("unknown short option", ["-x"], x11, 2, "stderr", [r"millcalc: Unknown option 'x'\.", USAGE]),
+            ("unknown short option", ["-x"], x11, 2, "stderr", [r"millcalc: Unknown option '-x'\.", USAGE]),
             ("argument", ["file.txt"], x11, 2, "stderr", [r"millcalc: Unexpected argument 'file\.txt'\.", USAGE]),
             ("Qt option without its value", ["-style"], x11, 2, "stderr",
-             [r"millcalc: Unknown option 'style'\.", USAGE]),
+             [r"millcalc: Unknown option '-style'\.", USAGE]),
             ("mistake after a Qt option", ["-style", "fusion", "--bogus"], x11, 2, "stderr", bogus),
             ("mistake before a Qt option", ["--bogus", "-style", "fusion"], x11, 2, "stderr", bogus),
             ("mistake, display from -display", ["-display", os.environ["DISPLAY"], "--bogus"], {}, 2, "stderr", bogus),

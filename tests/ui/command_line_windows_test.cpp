@@ -21,9 +21,15 @@
 namespace {
 
 const QString kUsage = QStringLiteral("Usage: millcalc \\[options\\]");
-const QString kBogus = QStringLiteral("millcalc: Unknown option 'bogus'\\.");
+const QString kBogus = QStringLiteral("millcalc: Unknown option '--bogus'\\.");
 const QString kRussianUsage = QStringLiteral("Использование: millcalc \\[параметры\\]");
-const QString kRussianBogus = QStringLiteral("millcalc: Неизвестный параметр «bogus»\\.");
+const QString kRussianBogus = QStringLiteral("millcalc: Неизвестный параметр «--bogus»\\.");
+const QString kNoPlugin = QStringLiteral("millcalc: the window cannot open \\(.+\\): Qt's platform plugin "
+                                         "platforms\\\\qwindows\\.dll, beside the program, is missing or cannot be "
+                                         "loaded; install the program again\\.");
+const QString kRussianNoPlugin = QStringLiteral("millcalc: окно не открывается \\(.+\\): модуля платформы Qt "
+                                                "platforms\\\\qwindows\\.dll рядом с программой нет или его не "
+                                                "удаётся загрузить; установите программу заново\\.");
 
 QString program()
 {
@@ -56,11 +62,14 @@ struct Run
     QStringList err;
 };
 
-// The program started with the test's environment, its streams pipes, read as UTF-8.
-Run runThroughPipes(const QStringList& arguments)
+// The program started with the test's environment or the one given, its streams pipes, read as
+// UTF-8.
+Run runThroughPipes(const QStringList& arguments,
+                    const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
 {
     Run run;
     QProcess process;
+    process.setProcessEnvironment(environment);
     process.start(program(), arguments);
     if (!process.waitForFinished(20000) || process.exitStatus() != QProcess::NormalExit) {
         return run;
@@ -157,6 +166,7 @@ private slots:
     void onTheStartingConsole();
     void inTheUsersLanguage_data();
     void inTheUsersLanguage();
+    void withoutItsPlatformPlugin();
 
 private:
     static void rows();
@@ -193,7 +203,7 @@ void CommandLineWindowsTest::rows()
     row("argument", {QStringLiteral("file.txt")}, 2, true,
         {QStringLiteral("millcalc: Unexpected argument 'file\\.txt'\\."), kUsage});
     row("Qt option without its value", {QStringLiteral("-style")}, 2, true,
-        {QStringLiteral("millcalc: Unknown option 'style'\\."), kUsage});
+        {QStringLiteral("millcalc: Unknown option '-style'\\."), kUsage});
     row("mistake after a Qt option", {QStringLiteral("-style"), QStringLiteral("fusion"), QStringLiteral("--bogus")}, 2,
         true, {kBogus, kUsage});
 }
@@ -262,6 +272,20 @@ void CommandLineWindowsTest::inTheUsersLanguage()
         const QStringList lines = exitCode == 0 ? run.out : withoutQtWarnings(run.err);
         QVERIFY2(beginsWith(lines, expected), qPrintable(lines.join(u'\n')));
     }
+}
+
+// A platform Qt finds no plugin for ends as a missing qwindows.dll does: one sentence, in the user's
+// language, that says what to do on Windows (longer than a console's line, so through pipes only).
+void CommandLineWindowsTest::withoutItsPlatformPlugin()
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("nosuchplatform"));
+    const Run run = runThroughPipes({}, environment);
+    QCOMPARE(run.exitCode, 1);
+    const bool russian = qEnvironmentVariable("MILLCALC_EXPECT_LANGUAGE") == QLatin1String("ru");
+    const QStringList lines = withoutQtWarnings(run.err);
+    QVERIFY2(beginsWith(lines, {russian ? kRussianNoPlugin : kNoPlugin}), qPrintable(lines.join(u'\n')));
+    QCOMPARE(lines.size(), 1);
 }
 
 QTEST_GUILESS_MAIN(CommandLineWindowsTest)
