@@ -3,6 +3,7 @@
 
 #include "ui/feedback_settings.h"
 #include "ui/look.h"
+#include "ui/platform/window_session.h"
 #include "ui/texts.h"
 
 #include <QFontDatabase>
@@ -35,6 +36,28 @@ void makeRoomForTitle(QMessageBox& box)
     }
 }
 
+// The box hides only once the window system has answered its last frame (see window_session.h).
+class FeedbackBox : public QMessageBox
+{
+public:
+    using QMessageBox::QMessageBox;
+
+    void done(int result) override
+    {
+        // A second answer (Escape as the OK click is settling) finds the box closing already.
+        if (m_closing) {
+            return;
+        }
+        m_closing = true;
+        if (!hideAfterLastFrame(*this, [this, result] { QMessageBox::done(result); })) {
+            QMessageBox::done(result);
+        }
+    }
+
+private:
+    bool m_closing = false;
+};
+
 } // namespace
 
 QString creditText()
@@ -57,7 +80,7 @@ QKeySequence feedbackKey()
 
 void showFeedbackBox(QWidget* parent)
 {
-    QMessageBox box(QMessageBox::NoIcon, QString::fromUtf16(kFeedbackTitle), feedbackMessage(), QMessageBox::Ok,
+    FeedbackBox box(QMessageBox::NoIcon, QString::fromUtf16(kFeedbackTitle), feedbackMessage(), QMessageBox::Ok,
                     parent);
     box.setTextFormat(Qt::PlainText);
     // The addresses are there to be copied.

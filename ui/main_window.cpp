@@ -8,10 +8,12 @@
 #include "ui/icon_animation.h"
 #include "ui/layout.h"
 #include "ui/look.h"
+#include "ui/platform/window_session.h"
 #include "ui/quantity_edit.h"
 #include "ui/texts.h"
 #include "ui/window_font.h"
 
+#include <QCloseEvent>
 #include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
@@ -97,6 +99,24 @@ FrmMain::~FrmMain()
     for (QuantityEdit* edit : m_fields) {
         disconnect(edit, nullptr, this, nullptr);
     }
+}
+
+void FrmMain::closeEvent(QCloseEvent* event)
+{
+    if (m_closing == Closing::Waiting) {
+        event->ignore();
+        return;
+    }
+    if (m_closing == Closing::No && hideAfterLastFrame(*this, [this] {
+            m_closing = Closing::Answered;
+            close();
+        })) {
+        m_closing = Closing::Waiting;
+        event->ignore();
+        return;
+    }
+    m_closing = Closing::No;
+    QWidget::closeEvent(event);
 }
 
 void FrmMain::setVisible(bool visible)

@@ -18,6 +18,7 @@
 #include <QWidget>
 
 #include <array>
+#include <cstdint>
 #include <memory>
 
 namespace millcalc::ui {
@@ -44,6 +45,7 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void buildControls();
@@ -60,6 +62,10 @@ private:
     Announcer* m_announcer = nullptr;
     // The window has been shown once: its fonts are fitted and its icon's frames loaded.
     bool m_shownOnce = false;
+    // Where a window may hide only after its last frame was answered (ui/platform/window_session.h),
+    // a close waits for that answer.
+    enum class Closing : std::uint8_t { No, Waiting, Answered };
+    Closing m_closing = Closing::No;
 };
 
 } // namespace millcalc::ui

@@ -106,7 +106,7 @@ class IconAndFeedbackTest : public QObject
 
 private slots:
     void init() { m_window = millcalc::support::shownWindow(); }
-    void cleanup() { m_window.reset(); }
+    void cleanup() { millcalc::support::closeWindow(m_window); }
 
     void windowMapsAtItsSize();
     void timerRunsFromCreationWhereTheIconIsShown();

@@ -23,6 +23,18 @@ inline std::unique_ptr<ui::FrmMain> shownWindow()
     return window;
 }
 
+// Closes the window as its close button does and deletes it once it has hidden, which on Wayland
+// it does only after its last frame was answered (ui/platform/window_session.h): deleting it
+// shown would hide it at any moment.
+inline void closeWindow(std::unique_ptr<ui::FrmMain>& window)
+{
+    window->close();
+    if (!QTest::qWaitFor([&window] { return !window->isVisible(); })) {
+        qWarning("the window did not hide");
+    }
+    window.reset();
+}
+
 inline QLineEdit* field(const QWidget& window, const char* name)
 {
     auto* edit = window.findChild<QLineEdit*>(QLatin1String(name));

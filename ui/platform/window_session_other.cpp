@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Built without libwayland-client: no Wayland connection to settle, and no compositor to ask
-// whether it shows a window's icon.
+// Built without libwayland-client: no Wayland connection to settle, no frame callback to wait for,
+// and no compositor to ask whether it shows a window's icon.
 #include "ui/platform/window_session.h"
 
 #include <QGuiApplication>
@@ -8,6 +8,11 @@
 namespace millcalc::ui {
 
 void endWindowSystemSession() { }
+
+bool hideAfterLastFrame(QWidget&, const std::function<void()>&)
+{
+    return false;
+}
 
 bool windowIconIsShown()
 {

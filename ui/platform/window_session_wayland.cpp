@@ -8,11 +8,23 @@
 // runs on a busy machine). A roundtrip made here by the main thread completes only once every
 // prepared read was read, the thread's included; with no event processed afterwards, the main thread
 // prepares none again, and the threads end cleanly.
+//
+// The second thread also answers the windows' frame callbacks: it destroys the callback, then, under
+// the window's frame lock, marks the frame answered and posts the rest to the main thread. A window
+// that hides destroys its callback too, in the main thread and without that lock. Where the two
+// meet, libwayland aborts on the callback destroyed twice, or the thread posts for a window the main
+// thread is deleting (seen about once in 800 runs of the icon suite on a busy machine). Qt delivers
+// a window's update request only once its last frame was answered, from that posted rest, and asking
+// for one takes the frame lock: in the update request, with the lock taken once more and nothing
+// drawn, no callback is left to meet, and the window hides.
 #include "ui/platform/window_session.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #if QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
 #include <qpa/qplatformnativeinterface.h>
@@ -72,7 +84,65 @@ bool compositorOffers(wl_display* display, const char* interface)
     return search.found;
 }
 
+// A compositor that does not show the window answers none of its frames; Qt then takes the window
+// as hidden after 100 ms, and the window hides after this, as it would anyway.
+constexpr int kFrameAnswerWaitMs = 500;
+
+// Hides a window in its next update request, or once the wait is over.
+class HideAfterFrame : public QObject
+{
+public:
+    HideAfterFrame(QWindow& window, std::function<void()> hide)
+        : QObject(&window)
+        , m_window(window)
+        , m_hide(std::move(hide))
+    {
+        window.installEventFilter(this);
+        QTimer::singleShot(kFrameAnswerWaitMs, this, &HideAfterFrame::hideNow);
+        window.requestUpdate();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != &m_window || event->type() != QEvent::UpdateRequest) {
+            return false;
+        }
+        // Asking again waits for the frame lock, should the event thread still hold it.
+        m_window.requestUpdate();
+        hideNow();
+        // Not drawn: a new frame would ask for a new callback.
+        return true;
+    }
+
+private:
+    void hideNow()
+    {
+        if (m_done) {
+            return;
+        }
+        m_done = true;
+        m_window.removeEventFilter(this);
+        deleteLater();
+        m_hide();
+    }
+
+    QWindow& m_window;
+    std::function<void()> m_hide;
+    bool m_done = false;
+};
+
 } // namespace
+
+bool hideAfterLastFrame(QWidget& window, const std::function<void()>& hide)
+{
+    QWindow* handle = window.windowHandle();
+    if (waylandDisplay() == nullptr || handle == nullptr || !handle->isVisible()) {
+        return false;
+    }
+    new HideAfterFrame(*handle, hide);
+    return true;
+}
 
 bool windowIconIsShown()
 {
