@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: MIT
 // millcalc.exe as Windows reads it: the version information Explorer and the installer show is the
-// project's version, the icon has every size Windows asks for, each one Windows can read, and the
-// manifest declares what the program asks of Windows. millcalc.exe is the one beside the test in
-// the build tree.
+// project's version, the Russian block (which Windows shows first) names the program as its window
+// does, the icon has every size Windows asks for, each one Windows can read, and the manifest
+// declares what the program asks of Windows. millcalc.exe is the one beside the test in the build
+// tree.
+#include "ui/texts.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QOperatingSystemVersion>
@@ -17,6 +20,19 @@ namespace {
 QString program()
 {
     return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("millcalc.exe"));
+}
+
+// The program's version information as GetFileVersionInfoW reads it; empty when it has none.
+QByteArray versionInfo()
+{
+    const std::wstring path = QDir::toNativeSeparators(program()).toStdWString();
+    DWORD ignored = 0;
+    const DWORD size = GetFileVersionInfoSizeW(path.c_str(), &ignored);
+    QByteArray data(static_cast<qsizetype>(size), '\0');
+    if (size == 0 || !GetFileVersionInfoW(path.c_str(), 0, size, data.data())) {
+        return {};
+    }
+    return data;
 }
 
 // An icon group resource as the executable holds it: a header, then one entry per picture.
@@ -82,6 +98,8 @@ class ExecutableTest : public QObject
 
 private slots:
     void versionInformation();
+    void versionStrings_data();
+    void versionStrings();
     void icon();
     void manifest_data();
     void manifest();
@@ -91,12 +109,8 @@ private slots:
 
 void ExecutableTest::versionInformation()
 {
-    const std::wstring path = QDir::toNativeSeparators(program()).toStdWString();
-    DWORD ignored = 0;
-    const DWORD size = GetFileVersionInfoSizeW(path.c_str(), &ignored);
-    QVERIFY2(size > 0, qPrintable(program()));
-    QByteArray data(static_cast<qsizetype>(size), '\0');
-    QVERIFY(GetFileVersionInfoW(path.c_str(), 0, size, data.data()));
+    QByteArray data = versionInfo();
+    QVERIFY2(!data.isEmpty(), qPrintable(program()));
 
     void* value = nullptr;
     UINT length = 0;
@@ -114,22 +128,48 @@ void ExecutableTest::versionInformation()
     QCOMPARE(fixed->dwProductVersionLS, fixed->dwFileVersionLS);
     QCOMPARE(fixed->dwFileType, DWORD {VFT_APP});
 
-    // The strings Explorer's details show, in the table for US English, Unicode.
-    const auto text = [&data](const wchar_t* name) {
-        void* found = nullptr;
-        UINT characters = 0;
-        const std::wstring key = std::wstring(L"\\StringFileInfo\\040904B0\\") + name;
-        if (!VerQueryValueW(data.data(), key.c_str(), &found, &characters) || characters == 0) {
-            return QString();
-        }
-        return QString::fromWCharArray(static_cast<const wchar_t*>(found));
-    };
-    QCOMPARE(text(L"FileVersion"), QStringLiteral(MILLCALC_VERSION));
-    QCOMPARE(text(L"ProductVersion"), QStringLiteral(MILLCALC_VERSION));
-    QCOMPARE(text(L"ProductName"), QStringLiteral("millcalc"));
-    QCOMPARE(text(L"OriginalFilename"), QStringLiteral("millcalc.exe"));
-    QVERIFY(!text(L"FileDescription").isEmpty());
-    QVERIFY(text(L"LegalCopyright").startsWith(QLatin1String("Copyright (c) ")));
+    // The languages of the string tables, the one Windows shows first leading.
+    QVERIFY(VerQueryValueW(data.data(), L"\\VarFileInfo\\Translation", &value, &length));
+    QCOMPARE(length, UINT {2 * 2 * sizeof(WORD)});
+    const auto* languages = static_cast<const WORD*>(value);
+    QCOMPARE(QList<WORD>(languages, languages + 4), (QList<WORD> {0x419, 1200, 0x409, 1200}));
+}
+
+void ExecutableTest::versionStrings_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("expected");
+    const QString title = QString::fromUtf16(millcalc::ui::kWindowTitle);
+    // Russian and US English, Unicode.
+    for (const QString& table : {QStringLiteral("041904B0"), QStringLiteral("040904B0")}) {
+        const bool russian = table == QLatin1String("041904B0");
+        const auto row = [&table](const char* name, const QString& expected) {
+            QTest::addRow("%s %s", qPrintable(table), name) << table << QString::fromLatin1(name) << expected;
+        };
+        row("FileDescription", russian ? title : QStringLiteral(MILLCALC_DESCRIPTION));
+        row("ProductName", russian ? title : QStringLiteral("millcalc"));
+        row("FileVersion", QStringLiteral(MILLCALC_VERSION));
+        row("ProductVersion", QStringLiteral(MILLCALC_VERSION));
+        row("OriginalFilename", QStringLiteral("millcalc.exe"));
+        row("CompanyName", QStringLiteral("The millcalc developers"));
+        row("LegalCopyright", QStringLiteral("Copyright (c) 2026 The millcalc developers"));
+    }
+}
+
+// The strings the file's properties and Task Manager show.
+void ExecutableTest::versionStrings()
+{
+    QFETCH(QString, table);
+    QFETCH(QString, name);
+    QFETCH(QString, expected);
+    QByteArray data = versionInfo();
+    QVERIFY2(!data.isEmpty(), qPrintable(program()));
+    void* found = nullptr;
+    UINT characters = 0;
+    const std::wstring key = (QStringLiteral("\\StringFileInfo\\") + table + QLatin1Char('\\') + name).toStdWString();
+    QVERIFY2(VerQueryValueW(data.data(), key.c_str(), &found, &characters) && characters > 0, qPrintable(name));
+    QCOMPARE(QString::fromWCharArray(static_cast<const wchar_t*>(found)), expected);
 }
 
 void ExecutableTest::icon()
