@@ -1,24 +1,25 @@
 # SPDX-License-Identifier: MIT
 # shellcheck shell=bash
 # Sourced by ./dev: `./dev windows` cross-builds the program for 64-bit Windows, runs its tests
-# under Wine, packs a portable zip and an installer, installs that in a Wine prefix and starts the
-# installed copy; the Windows stage of `./dev test` does the same.
+# under Wine, packs a portable zip and an installer and checks both; the Windows stage of
+# `./dev test` does the same. Its parts, in the order windows_all runs them:
 #
-# Qt for Windows is built from the source package of the very Qt installed here (its moc, rcc and
-# uic serve the cross build), fetched through a private apt whose deb-src entries come from the
-# machine's own sources, so the machine's apt configuration is left as it is. Qt and googletest are
-# built once into a cache outside the checkout, one folder per key (source version, compiler
-# version, hash of the options and of the toolchain file): built under a temporary name and renamed
-# when complete, so a half-written one is never found, and one build of a key at a time. A key that
-# cannot be computed in full stops the build before the cache is touched.
-
-# shellcheck source=tests/xvfb.sh
-source "$ROOT/tests/xvfb.sh"
+# 1. the Qt cache (windows_qt, windows_gtest): Qt for Windows built from the source package of the
+#    very Qt installed here (its moc, rcc and uic serve the cross build), fetched through a private
+#    apt whose deb-src entries come from the machine's own sources, so the machine's apt
+#    configuration is left as it is; Qt and googletest built once into a cache outside the
+#    checkout, one folder per key (source version, compiler version, hash of the options and of
+#    the toolchain file), under a temporary name and renamed when complete, so a half-written one
+#    is never found, and one build of a key at a time; a key that cannot be computed in full stops
+#    the build before the cache is touched;
+# 2. the cross build and its tests under Wine (windows_build, windows_tests);
+# 3. the deployment: the program with exactly the DLLs it loads (windows_deploy), their PE flags
+#    (packaging/windows/check-pe-flags.sh) and imports (windows_check_deployment);
+# 4. the zip and the installer (windows_package, packaging/windows/make-installer.sh), and their
+#    checks under Wine (packaging/windows/check-packages.sh).
 
 WINDOWS_TOOLCHAIN=$ROOT/packaging/windows/mingw64.cmake
 WINDOWS_WINE=$ROOT/tests/wine.sh
-WINDOWS_TITLE='Расчет режимов резания'
-WINDOWS_FEEDBACK_TITLE='Обратная связь'
 
 windows_fail() {
     echo "windows: $*" >&2
@@ -224,16 +225,10 @@ windows_build() {
     build windows
 }
 
-# Everything started below ends when the stage or the command does: each wineserver by its own
-# prefix, each X server by its id.
+# Every wineserver started below ends, by its own prefix, when the stage or the command does.
 WINDOWS_PREFIXES=()
-WINDOWS_PIDS=()
 windows_cleanup() {
-    local prefix pid
-    for pid in "${WINDOWS_PIDS[@]}"; do
-        kill "$pid" 2>/dev/null || true
-        wait "$pid" 2>/dev/null || true
-    done
+    local prefix
     for prefix in "${WINDOWS_PREFIXES[@]}"; do
         if [ -d "$prefix" ]; then
             WINEPREFIX=$prefix wineserver -k 2>/dev/null || true
@@ -325,213 +320,40 @@ windows_check_deployment() {
     echo "the folder ships $(find "$dir" -maxdepth 1 -name '*.dll' | wc -l) DLLs, each imported; every other import is Windows' own"
 }
 
-windows_version() { sed -n 's/^[[:space:]]*VERSION[[:space:]]\+\([0-9.]\+\).*/\1/p' "$ROOT/CMakeLists.txt" | head -n 1; }
-
 # windows_package DEPLOYED VERSION OUTDIR: the zip and the installer; prints the installer's path.
 windows_package() {
     local deployed=$1 version=$2 out=$3 name
     name=millcalc-$version
     rm -f "$out/$name-win64.zip" "$out/$name-setup.exe"
     (cd "$(dirname "$deployed")" && zip -qr9 "$out/$name-win64.zip" "$(basename "$deployed")")
-    windows_installer "$deployed" "$version" "$out/$name-setup.exe"
+    "$ROOT/packaging/windows/make-installer.sh" "$(windows_installer_script)" "$deployed" "$out/$name-setup.exe"
     echo "$out/$name-setup.exe"
 }
 
-# windows_installer DIR VERSION OUTFILE: the installer of exactly the files of DIR; its
-# uninstaller removes those and no other.
-windows_installer() {
-    local dir=$1 lists sub file icon=()
-    lists=$(mktemp -d "${TMPDIR:-/tmp}/millcalc-nsis.XXXXXX")
-    while read -r sub; do
-        sub=${sub#.}
-        echo "SetOutPath \"\$INSTDIR${sub//\//\\}\""
-        find "$dir$sub" -mindepth 1 -maxdepth 1 -type f | sort | while read -r file; do
-            echo "File \"$file\""
-        done
-    done < <(cd "$dir" && find . -type d | sort) >"$lists/files-install.nsh"
-    {
-        (cd "$dir" && find . -type f | sort) | while read -r file; do
-            file=${file#.}
-            echo "Delete \"\$INSTDIR${file//\//\\}\""
-        done
-        (cd "$dir" && find . -mindepth 1 -type d | sort -r) | while read -r sub; do
-            sub=${sub#.}
-            echo "RMDir \"\$INSTDIR${sub//\//\\}\""
-        done
-    } >"$lists/files-uninstall.nsh"
-    if [ -f "$ROOT/assets/millcalc.ico" ]; then
-        icon=(-DICON="$ROOT/assets/millcalc.ico")
-    fi
-    makensis -V2 -INPUTCHARSET UTF8 -DFILES="$lists" -DVERSION="$2" -DOUTFILE="$3" "${icon[@]}" \
-        "$ROOT/packaging/windows/millcalc.nsi" >&2
-    rm -rf "$lists"
-}
+# The installer script CMake made from the project's facts.
+windows_installer_script() { echo "$(build_dir windows)/packaging/windows/millcalc.nsi"; }
 
-WINDOWS_UNINSTALL_KEY='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
-
-# windows_wine PREFIX ARG...: wine in PREFIX, a prefix made by tests/wine.sh (which keeps Mono,
-# Gecko and the desktop integration out of it), with a home of its own and no debug output.
-windows_wine() {
-    local home
-    home=$(build_dir windows-wine)/home
-    mkdir -p "$home"
-    HOME=$home WINEPREFIX=$1 WINEDEBUG=-all wine "${@:2}"
-}
-
-# windows_reg PREFIX ARG...: reg.exe in the prefix, its output with Unix line ends.
-windows_reg() {
-    windows_wine "$1" reg "${@:2}" 2>/dev/null | tr -d '\r'
-}
-
-# windows_reg_value PREFIX KEY NAME: one value's data; nothing when the key or value is absent.
-windows_reg_value() {
-    local text
-    text=$(windows_reg "$1" query "$2" /v "$3") || return 0
-    awk -v name="$3" '$1 == name { $1 = ""; $2 = ""; sub(/^  */, ""); print }' <<<"$text"
-}
-
-# windows_check_installed PREFIX VERSION DEPLOYED: one "Apps & features" entry of this version,
-# its values, and exactly the deployed files (and the uninstaller) in Program Files.
-windows_check_installed() {
-    local prefix=$1 version=$2 deployed=$3 key entries dir value name
-    key="$WINDOWS_UNINSTALL_KEY\\millcalc"
-    entries=$(windows_reg "$prefix" query "$WINDOWS_UNINSTALL_KEY" | grep -ci 'millcalc' || true)
-    [ "$entries" = 1 ] || windows_fail "$entries uninstall entries for millcalc instead of one" || return
-    value=$(windows_reg_value "$prefix" "$key" DisplayVersion)
-    [ "$value" = "$version" ] || windows_fail "DisplayVersion is '$value', not $version" || return
-    for name in DisplayName Publisher DisplayIcon EstimatedSize UninstallString QuietUninstallString; do
-        value=$(windows_reg_value "$prefix" "$key" "$name")
-        [ -n "$value" ] || windows_fail "the uninstall entry has no $name" || return
-    done
-    value=$(windows_reg_value "$prefix" "$key" QuietUninstallString)
-    [[ $value == *' /S' ]] || windows_fail "QuietUninstallString '$value' is not silent" || return
-    dir="$prefix/drive_c/Program Files/millcalc"
-    diff -u --label deployed --label installed <( (cd "$deployed" && find . -type f && echo ./uninstall.exe) | sort) \
-        <(cd "$dir" && find . -type f | sort) || windows_fail "the installed files differ from the deployed ones" || return
-    [ -f "$prefix/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/$WINDOWS_TITLE.lnk" ] ||
-        windows_fail "no Start-menu shortcut" || return
-}
-
-# windows_start_xvfb: a private X server (tests/xvfb.sh); sets DISPLAY.
-windows_start_xvfb() {
-    local path status=0
-    path=$(build_dir windows-wine)/xvfb
-    mkdir -p "${path%/*}"
-    start_private_xvfb "$path" || status=$?
-    WINDOWS_PIDS+=("$XVFB_PID")
-    [ "$status" -eq 0 ] || windows_fail "the private X server did not start; $path.log says: $(cat "$path.log")" || return
-    export DISPLAY=$XVFB_DISPLAY
-}
-
-# windows_field_text: the focused field's whole text, through the clipboard.
-windows_field_text() {
-    xdotool key ctrl+a ctrl+c
-    # The program answers the clipboard request once it has taken the copy.
-    local text
-    for _ in $(seq 50); do
-        text=$(timeout 5 xclip -o -selection clipboard 2>/dev/null || true)
-        if [ -n "$text" ] && [ "$text" != "$1" ]; then
-            echo "$text"
-            return
-        fi
-        sleep 0.1
-    done
-}
-
-# windows_smoke PREFIX EXE WHAT: the window maps with its title, computes the worked example typed
-# with the keyboard, and opens the feedback box on F1.
-windows_smoke() {
-    local prefix=$1 exe=$2 what=$3 pid window s f
-    windows_wine "$prefix" "$exe" &
-    pid=$!
-    WINDOWS_PIDS+=("$pid")
-    window=$(timeout 60 xdotool search --sync --onlyvisible --name "^$WINDOWS_TITLE\$" | head -n 1) || window=
-    [ -n "$window" ] || windows_fail "the window of the $what did not appear" || return
-    xdotool windowfocus --sync "$window"
-    xdotool type --delay 30 10
-    xdotool key Tab
-    xdotool type --delay 30 4
-    xdotool key Tab
-    xdotool type --delay 30 0.1
-    xdotool key Tab
-    xdotool type --delay 30 100
-    xdotool key Tab
-    s=$(windows_field_text "")
-    xdotool key Tab
-    f=$(windows_field_text "$s")
-    [ "$s" = 3183.098 ] && [ "$f" = 1273.239 ] ||
-        windows_fail "D 10, N 4, Fz 0.1, Vs 100 gave S '$s' and F '$f', not 3183.098 and 1273.239" || return
-    echo "the $what: its window computed S $s and F $f"
-    xdotool key F1
-    timeout 30 xdotool search --sync --onlyvisible --name "^$WINDOWS_FEEDBACK_TITLE\$" >/dev/null ||
-        windows_fail "F1 opened no feedback box" || return
-    echo "the $what: F1 opened the feedback box"
-    WINEPREFIX=$prefix wineserver -k 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-}
-
-# The installer in a prefix of its own, on a private X server: an older version, this one over it,
-# the uninstaller, then this one again, whose copy is started.
-windows_install_checks() {
-    local deployed=$1 version=$2 installer=$3 prefix older
-    windows_start_xvfb
-    windows_prefix install --x11
-    prefix=$WINDOWS_PREFIX
-    windows_check_deployment "$deployed" "$prefix"
-
-    say "installing an older version, then $version over it"
-    older=$(build_dir windows)/older
-    rm -rf "$older"
-    mkdir -p "$older"
-    cp -r "$deployed" "$older/millcalc"
-    echo "a file only the older version has" >"$older/millcalc/older-only.txt"
-    windows_installer "$older/millcalc" 0.9.0 "$older/millcalc-0.9.0-setup.exe"
-    windows_wine "$prefix" "$older/millcalc-0.9.0-setup.exe" /S
-    windows_check_installed "$prefix" 0.9.0 "$older/millcalc"
-    windows_wine "$prefix" "$installer" /S
-    windows_check_installed "$prefix" "$version" "$deployed"
-    echo "$version replaced 0.9.0: one entry, the new files only"
-
-    say "uninstalling silently"
-    windows_wine "$prefix" "C:\\Program Files\\millcalc\\uninstall.exe" /S
-    WINEPREFIX=$prefix wineserver -w
-    [ ! -e "$prefix/drive_c/Program Files/millcalc" ] || windows_fail "the uninstaller left the program's folder" || return
-    [ "$(windows_reg "$prefix" query "$WINDOWS_UNINSTALL_KEY" | grep -ci millcalc || true)" = 0 ] ||
-        windows_fail "the uninstaller left its entry" || return
-    [ ! -e "$prefix/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/$WINDOWS_TITLE.lnk" ] ||
-        windows_fail "the uninstaller left the Start-menu shortcut" || return
-    echo "the uninstaller removed the folder, the entry and the shortcut"
-
-    say "installing again, then the same version over it, and starting the installed copy"
-    windows_wine "$prefix" "$installer" /S
-    windows_check_installed "$prefix" "$version" "$deployed"
-    windows_wine "$prefix" "$installer" /S
-    windows_check_installed "$prefix" "$version" "$deployed"
-    windows_smoke "$prefix" 'C:\Program Files\millcalc\millcalc.exe' "installed copy"
-
-    say "the portable zip, unpacked elsewhere"
-    local unpacked
-    unpacked="$prefix/drive_c/users/Public/portable copy"
-    mkdir -p "$unpacked"
-    python3 -m zipfile -e "$(dirname "$installer")/millcalc-$version-win64.zip" "$unpacked"
-    windows_smoke "$prefix" "C:\\users\\Public\\portable copy\\millcalc-$version\\millcalc.exe" "portable copy"
-}
+# The project's version, as CMake wrote it into the installer script.
+windows_version() { sed -n 's/^[[:space:]]*!define VERSION "\(.*\)"$/\1/p' "$(windows_installer_script)"; }
 
 # The whole Windows run; prints the installer's path last.
 windows_all() {
     trap windows_cleanup EXIT
     local version deployed out installer
-    version=$(windows_version)
     windows_build
     windows_tests
     say "deploying"
+    version=$(windows_version)
     out=$(build_dir windows)/package
     deployed=$out/millcalc-$version
     mkdir -p "$out"
     windows_deploy "$deployed"
     find "$deployed" \( -name '*.exe' -o -name '*.dll' \) -exec "$ROOT/packaging/windows/check-pe-flags.sh" {} +
+    windows_check_deployment "$deployed" "$(build_dir windows-wine)/tests"
     installer=$(windows_package "$deployed" "$version" "$out")
-    windows_install_checks "$deployed" "$version" "$installer"
+    say "installing, upgrading and uninstalling under Wine, and starting the installed and portable copies"
+    "$ROOT/tests/hermetic.sh" --x11 -- "$ROOT/packaging/windows/check-packages.sh" "$(windows_installer_script)" \
+        "$deployed" "$installer" "$out/millcalc-$version-win64.zip" "$(build_dir windows-wine)"
     du -h "$out/millcalc-$version-win64.zip" "$installer" >&2
     windows_cleanup
     trap - EXIT
