@@ -270,6 +270,37 @@ xdotool search --onlyvisible --name "^$title\$" >/dev/null || fail "the running 
 stop
 echo "the installer and the uninstaller refused with the program running, and changed nothing"
 
+say "uninstalling while a file of ours is held open: it says so and keeps its entry"
+# A program of another's that holds one of our files open, for reading only, until it is ended.
+cat >"$older/holder.nsi" <<'NSI'
+Unicode true
+Target amd64-unicode
+SilentInstall silent
+RequestExecutionLevel user
+OutFile "${OUTFILE}"
+Section
+    FileOpen $0 "${HELD}" r
+    FileOpen $1 "$EXEDIR\holding.txt" w
+    FileClose $1
+    MessageBox MB_OK "holding"
+SectionEnd
+NSI
+makensis -V2 -DOUTFILE="$older/holder.exe" -DHELD="$machine_folder\translations\qtbase_ru.qm" "$older/holder.nsi" >&2
+in_wine "$older/holder.exe" &
+pids+=($!)
+for _ in $(seq 600); do
+    [ ! -e "$older/holding.txt" ] || break
+    sleep 0.1
+done
+[ -e "$older/holding.txt" ] || fail "the program holding a file did not start"
+[ "$(exit_code "$machine_folder\\uninstall.exe" /S "${in_place[@]}")" != 0 ] ||
+    fail "the uninstaller said nothing of the file it could not remove"
+if [ "$(entries HKLM)" != 1 ] || [ ! -e "$(unix_path "$machine_folder")/uninstall.exe" ]; then
+    fail "the uninstaller removed its entry or itself while a file of its copy stayed"
+fi
+stop
+echo "the uninstaller failed, said so and kept its entry and itself"
+
 say "uninstalling"
 uninstall "$machine_folder"
 [ ! -e "$(unix_path "$machine_folder")" ] || fail "the uninstaller left the program's folder"
