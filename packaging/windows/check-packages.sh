@@ -67,11 +67,12 @@ unix_path() {
     echo "$prefix/drive_c/${path//\\//}"
 }
 
-# reg_value ROOT NAME: one value of our uninstall entry under ROOT (HKLM or HKCU), or nothing.
-reg_value() {
-    { in_wine reg query "$1\\$uninstall_key\\millcalc" /v "$2" 2>/dev/null || true; } | tr -d '\r' |
-        awk -v name="$2" '$1 == name { $1 = ""; $2 = ""; sub(/^  */, ""); print }'
-}
+# entry ROOT: our uninstall entry under ROOT (HKLM or HKCU) as reg.exe lists it; fails when there
+# is none.
+entry() { in_wine reg query "$1\\$uninstall_key\\millcalc" 2>/dev/null | tr -d '\r'; }
+
+# value_of NAME LISTING: one value's data in an entry's LISTING.
+value_of() { awk -v name="$1" '$1 == name { $1 = ""; $2 = ""; sub(/^  */, ""); print }' <<<"$2"; }
 
 # entries ROOT: how many uninstall entries under ROOT name millcalc.
 entries() { in_wine reg query "$1\\$uninstall_key" 2>/dev/null | grep -ci 'millcalc' || true; }
@@ -101,21 +102,22 @@ start_menu() {
 # under the other root, of VERSION, naming FOLDER (a Windows path), which holds exactly the files
 # of the folder FILES, the uninstaller and OTHER; the Start-menu shortcut leads there.
 check_installed() {
-    local root=$1 folder=$2 version=$3 files=$4 other=HKCU value name dir shortcut
+    local root=$1 folder=$2 version=$3 files=$4 other=HKCU listing value name dir shortcut
     shift 4
     [ "$(entries "$root")" = 1 ] || fail "$(entries "$root") uninstall entries under $root, not one"
     if [ "$root" = HKCU ]; then
         other=HKLM
     fi
     [ "$(entries "$other")" = 0 ] || fail "an uninstall entry under $other as well as under $root"
-    value=$(reg_value "$root" DisplayVersion)
+    listing=$(entry "$root") || fail "reg.exe found no uninstall entry under $root"
+    value=$(value_of DisplayVersion "$listing")
     [ "$value" = "$version" ] || fail "DisplayVersion is '$value', not $version"
-    value=$(reg_value "$root" InstallLocation)
+    value=$(value_of InstallLocation "$listing")
     [ "$value" = "$folder" ] || fail "InstallLocation is '$value', not $folder"
     for name in DisplayName Publisher DisplayIcon EstimatedSize UninstallString URLInfoAbout; do
-        [ -n "$(reg_value "$root" "$name")" ] || fail "the uninstall entry has no $name"
+        [ -n "$(value_of "$name" "$listing")" ] || fail "the uninstall entry has no $name"
     done
-    value=$(reg_value "$root" QuietUninstallString)
+    value=$(value_of QuietUninstallString "$listing")
     [ "$value" = "\"$folder\\uninstall.exe\" /S" ] || fail "QuietUninstallString is '$value'"
     dir=$(unix_path "$folder")
     diff -u --label expected --label installed \
@@ -334,7 +336,8 @@ echo "the old copy went first: one copy, one entry, one shortcut"
 
 say "installing for the current user, then over it, and uninstalling"
 in_wine "$installer" /S /CurrentUser
-user_folder=$(reg_value HKCU InstallLocation)
+listing=$(entry HKCU) || fail "the installation for the current user wrote no entry under HKCU"
+user_folder=$(value_of InstallLocation "$listing")
 [[ $user_folder == *'\AppData\Local\Programs\millcalc' ]] || fail "the current user's copy went to '$user_folder'"
 check_installed HKCU "$user_folder" "$version" "$deployed"
 in_wine "$installer" /S
