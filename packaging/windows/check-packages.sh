@@ -46,12 +46,11 @@ trap cleanup EXIT
 
 say() { echo "==> $*" >&2; }
 
-# in_wine ARG...: wine in the prefix, with a home of its own (Wine's desktop integration would
-# write menu entries there), no Mono or Gecko and no debug output.
+# in_wine ARG...: wine in the prefix, a prefix made by tests/wine.sh (which keeps Mono, Gecko and
+# the desktop integration out of it), with a home of its own and no debug output.
 in_wine() {
     mkdir -p "$work/home"
-    HOME=$work/home WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml=;winemenubuilder.exe=d' \
-        wine "$@"
+    HOME=$work/home WINEPREFIX=$prefix WINEDEBUG=-all wine "$@"
 }
 
 # exit_code ARG...: runs in_wine ARG... and prints its exit code.
