@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QWindow>
 
+#include <algorithm>
 #include <functional>
 #include <set>
 #include <vector>
@@ -32,6 +33,11 @@ namespace {
 // pins it. The code takes its interval from the build's setting (ui/CMakeLists.txt), so a change
 // there fails here until it is made on purpose in both.
 constexpr int kPinnedIntervalMs = 20;
+
+QImage premultiplied(const QImage& image)
+{
+    return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
 
 QImage frameImage(const QIcon& icon)
 {
@@ -148,13 +154,26 @@ void IconAndFeedbackTest::timerRunsFromCreationWhereTheIconIsShown()
     QCOMPARE(started->timer().interval(), kPinnedIntervalMs);
     QCOMPARE(started->iconFrame(), std::uint16_t {0});
     // Until the first tick the window shows the panel it starts with, at both sizes, and on a
-    // high-density screen at twice each too.
-    QList<QSize> startSizes {{16, 16}, {32, 32}};
-    if (qApp->devicePixelRatio() > 1) {
-        startSizes = {{16, 16}, {32, 32}, {32, 32}, {64, 64}};
+    // high-density screen at twice each too: each picture as drawn, not one scaled from another.
+    const QIcon shown = fresh.windowIcon();
+    const bool dense = qApp->devicePixelRatio() > 1;
+    for (const int size : {16, 32}) {
+        for (const qreal ratio : dense ? QList<qreal> {1, 2} : QList<qreal> {1}) {
+            const QString drawn =
+                QStringLiteral(":/assets/panel-%1%2.png").arg(size).arg(ratio > 1 ? QStringLiteral("@2x") : QString());
+            const QImage expected(drawn);
+            QVERIFY2(!expected.isNull(), qPrintable(drawn));
+            const QImage image = shown.pixmap(QSize(size, size), ratio).toImage();
+            QCOMPARE(image.size(), expected.size());
+            QVERIFY2(premultiplied(image) == premultiplied(expected), qPrintable(drawn));
+        }
     }
-    QCOMPARE(fresh.windowIcon().availableSizes(), startSizes);
-    QVERIFY(fresh.windowIcon().cacheKey() != started->image1(0).cacheKey());
+    // And no other size. Qt 6.8 lists a size once however many pictures have it (here the small
+    // panel at twice the density and the large one at its own), Qt 6.4 once for each picture.
+    QList<QSize> sizes = shown.availableSizes();
+    sizes.erase(std::unique(sizes.begin(), sizes.end()), sizes.end());
+    QCOMPARE(sizes, dense ? QList<QSize>({{16, 16}, {32, 32}, {64, 64}}) : QList<QSize>({{16, 16}, {32, 32}}));
+    QVERIFY(shown.cacheKey() != started->image1(0).cacheKey());
 }
 
 void IconAndFeedbackTest::framesAreDistinctAndPrebuilt()
@@ -230,9 +249,6 @@ void IconAndFeedbackTest::windowsHoldsEachFrameDrawnAtItsSize()
     // sizes the screen's DPI asks for, not a picture scaled from another size.
     ui::IconAnimation* icon = animation();
     const auto window = reinterpret_cast<HWND>(m_window->winId());
-    const auto premultiplied = [](const QImage& image) {
-        return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    };
     // Two ticks in a row: nothing returns to the event loop, so the timer cannot step in between.
     for (int step = 0; step < 2; ++step) {
         const int shown = icon->iconFrame();
