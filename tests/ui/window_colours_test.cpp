@@ -197,13 +197,25 @@ void WindowColoursTest::creditLabelInItsOwnColours()
     const Drawn drawn = drawnIn(m_shot, box);
     QCOMPARE(drawn.background, background);
     QCOMPARE(drawn.ink, credit);
-    // Every other pixel is a blend of the two, as anti-aliasing makes it.
+    // Every other pixel is a blend of the two, as anti-aliasing makes it: one coverage for all three
+    // channels, mixed at the gamma Qt blends smoothed text at: 2.31 on Windows, as Windows itself
+    // does (at 150 % DirectWrite smooths the credit; at 100 % GDI draws it unsmoothed), and 1 for
+    // FreeType's TrueType fonts elsewhere.
+#ifdef Q_OS_WIN
+    constexpr double gamma = 2.31;
+#else
+    constexpr double gamma = 1;
+#endif
+    const auto linear = [](int channel) { return std::pow(channel / 255.0, gamma); };
     const QRect pixels = inDevicePixels(m_shot, box);
     for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
         for (int x = pixels.left(); x <= pixels.right(); ++x) {
             const QColor pixel = m_shot.pixelColor(x, y);
-            const double t = (pixel.red() - background.red()) / double(credit.red() - background.red());
-            const auto blend = [t](int from, int to) { return from + t * (to - from); };
+            const double t =
+                (linear(pixel.red()) - linear(background.red())) / (linear(credit.red()) - linear(background.red()));
+            const auto blend = [&](int from, int to) {
+                return 255 * std::pow(linear(from) + t * (linear(to) - linear(from)), 1 / gamma);
+            };
             QVERIFY2(t >= 0 && t <= 1 && std::abs(pixel.green() - blend(background.green(), credit.green())) <= 3 &&
                          std::abs(pixel.blue() - blend(background.blue(), credit.blue())) <= 3,
                      qPrintable(QStringLiteral("%1 at %2, %3").arg(pixel.name()).arg(x).arg(y)));
