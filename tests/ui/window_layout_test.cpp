@@ -193,7 +193,13 @@ void WindowLayoutTest::fontIsTahomaWhereInstalled()
                              }),
                  "the captions were made smaller than they need");
     }
-    if (support::runsUnderWine()) {
+    // Wine's Tahoma, as GDI hints it to whole pixels, is wider than Windows': "Диаметр фрезы" is wider
+    // than its box at 8.25 pt. Where Qt lays text out with DirectWrite's unhinted widths instead
+    // (Qt 6.8 at 150 %; Qt 6.4 built without Direct2D keeps GDI's), it fits.
+    const QLabel* diameter = label(*m_window, "Label54");
+    QFont designed = font;
+    designed.setPointSizeF(8.25);
+    if (support::runsUnderWine() && !ui::fits(designed, {diameter->text(), diameter->size()})) {
         QEXPECT_FAIL("", "Wine's Tahoma is wider than Windows': \"Диаметр фрезы\" is fitted to a smaller size",
                      Continue);
     }
