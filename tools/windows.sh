@@ -267,12 +267,12 @@ windows_imports() {
     x86_64-w64-mingw32-objdump -p "$1" | sed -n 's/^[[:space:]]*DLL Name: //p' | tr '[:upper:]' '[:lower:]' | tr -d '\r'
 }
 
-# windows_deploy DIR: the program with exactly the DLLs it loads, beside it, stripped.
+# windows_deploy DIR [TREE]: the program of the build tree TREE (default the windows preset's) with
+# exactly the DLLs it loads, beside it, stripped.
 windows_deploy() {
-    local dir=$1 qt runtime imports tree search=() queue=() name file found done_names=" " system=()
+    local dir=$1 tree=${2:-$(build_dir windows)} qt runtime imports search=() queue=() name file found done_names=" " system=()
     qt=$(windows_qt) || return
     runtime=$(windows_runtime_dirs) || return
-    tree=$(build_dir windows)
     rm -rf "$dir"
     mkdir -p "$dir/platforms" "$dir/translations"
     cp "$tree/millcalc.exe" "$dir/"
@@ -299,7 +299,27 @@ windows_deploy() {
         done <<<"$imports"
     done
     printf '%s\n' "${system[@]}" | sort >"$dir.system-imports"
-    find "$dir" \( -name '*.exe' -o -name '*.dll' \) -exec x86_64-w64-mingw32-strip --strip-unneeded {} +
+    # strip writes a new COFF time stamp: SOURCE_DATE_EPOCH's, else the clock's; 0 is what the
+    # linker's --no-insert-timestamp (packaging/windows/mingw64.cmake) leaves.
+    find "$dir" \( -name '*.exe' -o -name '*.dll' \) -exec env SOURCE_DATE_EPOCH=0 x86_64-w64-mingw32-strip --strip-unneeded {} +
+}
+
+# windows_check_images DIR: every image in DIR asks for ASLR and DEP and carries no time stamp; the
+# MinGW run-time DLLs, built by Debian, are held to that in their headers only.
+windows_check_images() {
+    local dir=$1 file found dirs=() runtime=() built=()
+    found=$(windows_runtime_dirs) || return
+    mapfile -t dirs <<<"$found"
+    while read -r file; do
+        if [ -n "$(find "${dirs[@]}" -maxdepth 1 -name "$(basename "$file")" -print -quit)" ]; then
+            runtime+=("$file")
+        else
+            built+=("$file")
+        fi
+    done < <(find "$dir" \( -name '*.exe' -o -name '*.dll' \) | sort)
+    "$ROOT/packaging/windows/check-pe-flags.sh" "${built[@]}" "${runtime[@]}"
+    "$ROOT/packaging/windows/check_pe_timestamps.py" "${built[@]}"
+    "$ROOT/packaging/windows/check_pe_timestamps.py" --header-only "${runtime[@]}"
 }
 
 # windows_check_deployment DIR PREFIX: every import the folder does not ship is a DLL of Windows
@@ -348,7 +368,7 @@ windows_all() {
     deployed=$out/millcalc-$version
     mkdir -p "$out"
     windows_deploy "$deployed"
-    find "$deployed" \( -name '*.exe' -o -name '*.dll' \) -exec "$ROOT/packaging/windows/check-pe-flags.sh" {} +
+    windows_check_images "$deployed"
     windows_check_deployment "$deployed" "$(build_dir windows-wine)/tests"
     installer=$(windows_package "$deployed" "$version" "$out")
     say "installing, upgrading and uninstalling under Wine, and starting the installed and portable copies"
