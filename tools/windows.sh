@@ -341,11 +341,18 @@ windows_check_deployment() {
 }
 
 # windows_package DEPLOYED VERSION OUTDIR: the zip and the installer; prints the installer's path.
+# Their bytes depend on the deployed files alone: every file and folder is given the changelog
+# entry's time and fixed modes, the zip lists them in one order, without the extra fields that hold
+# owners and times of day, and stores its DOS times (local times) in UTC.
 windows_package() {
-    local deployed=$1 version=$2 out=$3 name
+    local deployed=$1 version=$2 out=$3 name epoch
     name=millcalc-$version
+    epoch=$(release_epoch)
     rm -f "$out/$name-win64.zip" "$out/$name-setup.exe"
-    (cd "$(dirname "$deployed")" && zip -qr9 "$out/$name-win64.zip" "$(basename "$deployed")")
+    find "$deployed" -type d -exec chmod 0755 {} + -o -type f -exec chmod 0644 {} +
+    find "$deployed" -exec touch --no-dereference --date="@$epoch" {} +
+    (cd "$(dirname "$deployed")" && find "$(basename "$deployed")" | LC_ALL=C sort |
+        TZ=UTC zip -q -X -9 -@ "$out/$name-win64.zip")
     "$ROOT/packaging/windows/make-installer.sh" "$(windows_installer_script)" "$deployed" "$out/$name-setup.exe"
     echo "$out/$name-setup.exe"
 }
