@@ -360,9 +360,6 @@ windows_package() {
 # The installer script CMake made from the project's facts.
 windows_installer_script() { echo "$(build_dir windows)/packaging/windows/millcalc.nsi"; }
 
-# The project's version, as CMake wrote it into the installer script.
-windows_version() { sed -n 's/^[[:space:]]*!define VERSION "\(.*\)"$/\1/p' "$(windows_installer_script)"; }
-
 # The whole Windows run; prints the installer's path last.
 windows_all() {
     trap windows_cleanup EXIT
@@ -370,7 +367,7 @@ windows_all() {
     windows_build
     windows_tests
     say "deploying"
-    version=$(windows_version)
+    version=$(project_version)
     out=$(build_dir windows)/package
     deployed=$out/millcalc-$version
     mkdir -p "$out"
