@@ -24,8 +24,9 @@ release_epoch() { dpkg-parsechangelog -l "$RELEASE_CHANGELOG" -S Timestamp; }
 
 # release_notes VERSION: RELEASE-NOTES.md, from the changelog's entry for VERSION.
 release_notes() {
-    local version=$1 date
-    date=$(date -u -d "@$(dpkg-parsechangelog -l "$RELEASE_CHANGELOG" -S Timestamp)" +%Y-%m-%d)
+    local version=$1 arch date
+    arch=$(dpkg --print-architecture)
+    date=$(date -u -d "@$(release_epoch)" +%Y-%m-%d)
     printf '# millcalc %s\n\nReleased on %s.\n\n' "$version" "$date"
     # The entry's items, without the two spaces every changelog line starts with.
     dpkg-parsechangelog -l "$RELEASE_CHANGELOG" -S Changes | sed -e '1,3d' -e 's/^\.$//' -e 's/^  //'
@@ -33,15 +34,25 @@ release_notes() {
 
 ## The files
 
-- \`millcalc_${version}_$(dpkg --print-architecture).deb\`: the package for Debian $(release_debian), \`sudo apt install ./millcalc_${version}_$(dpkg --print-architecture).deb\`;
-  its \`.buildinfo\` lists the packages it was built with.
+- \`millcalc_${version}_$arch.deb\`: the package for Debian $(release_debian),
+  \`sudo apt install ./millcalc_${version}_$arch.deb\`.
 - \`millcalc_$version.dsc\` and \`millcalc_$version.tar.xz\`: the source package, for
   \`dpkg-source -x millcalc_$version.dsc\` and \`dpkg-buildpackage\`.
 - \`millcalc-$version-setup.exe\`: the installer for Windows 10 or later, 64-bit.
 - \`millcalc-$version-win64.zip\`: the same program to unpack anywhere and start as \`millcalc.exe\`.
 
 Check a download with \`sha256sum -c --ignore-missing SHA256SUMS\` in its folder.
+
+## How they were built
+
+By \`./dev release\` from commit $(git -C "$ROOT" rev-parse HEAD), on Debian $(release_debian).
+The \`.buildinfo\` lists the packages the Debian build used. The Windows files were built with
+Qt from the source of qt6-base $(dpkg-query -W -f='${source:Version}' qt6-base-dev) and these packages:
+
 NOTES
+    # What goes into the Windows files' bytes: the compiler, linker, headers and packers.
+    dpkg-query -W -f='- `${Package}` ${Version}\n' g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix \
+        binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev nsis zip
 }
 
 # release_debian: this machine's Debian release, as "13 (trixie)".
