@@ -12,6 +12,9 @@
 
 RELEASE_CHANGELOG=$ROOT/debian/changelog
 RELEASE_DIST=$ROOT/dist
+# The folder a release is made in, global so that the exit trap still sees it once release_make's
+# locals are gone.
+RELEASE_STAGE=
 
 # One sentence and exit 1; called before anything is written into dist/.
 release_refuse() {
@@ -61,15 +64,15 @@ release_debian() {
     (. /etc/os-release && echo "${VERSION_ID:-unknown} (${VERSION_CODENAME:-unknown})")
 }
 
-# release_windows_version EXE: the version in EXE's version resource, if its four places agree.
+# release_windows_version EXE: the versions EXE's version resource names (FILEVERSION,
+# PRODUCTVERSION and their strings), each once, on one line.
 release_windows_version() {
-    local rc numbers strings
+    local rc
     rc=$(x86_64-w64-mingw32-windres -i "$1" -O rc)
-    numbers=$(sed -n 's/^ *\(FILE\|PRODUCT\)VERSION \([0-9]*\), \([0-9]*\), \([0-9]*\), 0$/\2.\3.\4/p' <<<"$rc" | sort -u)
-    strings=$(sed -n 's/^ *VALUE "\(File\|Product\)Version", "\(.*\)"$/\2/p' <<<"$rc" | sort -u)
-    if [ "$(wc -l <<<"$numbers")" = 1 ] && [ "$numbers" = "$strings" ]; then
-        echo "$numbers"
-    fi
+    {
+        sed -n 's/^ *\(FILE\|PRODUCT\)VERSION \([0-9]*\), \([0-9]*\), \([0-9]*\), 0$/\2.\3.\4/p' <<<"$rc"
+        sed -n 's/^ *VALUE "\(File\|Product\)Version", "\(.*\)"$/\2/p' <<<"$rc"
+    } | sort -u | paste -sd ' '
 }
 
 # release_build VERSION OUT: every release file of HEAD, built in the build root, into OUT.
@@ -98,7 +101,7 @@ release_build() {
     local resource
     resource=$(release_windows_version "$tree/millcalc.exe")
     [ "$resource" = "$version" ] ||
-        release_refuse "millcalc.exe's version resource says '${resource:-several versions}', the project $version."
+        release_refuse "millcalc.exe's version resource says ${resource:-nothing}, the project $version."
     deployed=$work/package/millcalc-$version
     mkdir -p "$work/package"
     windows_deploy "$deployed" "$tree"
@@ -114,7 +117,7 @@ release_build() {
 
 # release_make: dist/millcalc-VERSION/ from HEAD, or a refusal; prints the folder.
 release_make() {
-    local version changelog_version final stage
+    local version changelog_version final
     [ -z "$(git -C "$ROOT" status --porcelain)" ] ||
         release_refuse "the tree has uncommitted changes; a release is made from a clean committed tree."
     version=$(project_version)
@@ -124,9 +127,9 @@ release_make() {
     final=$RELEASE_DIST/millcalc-$version
     [ ! -e "$final" ] || release_refuse "$final exists already; remove it to make $version again."
     mkdir -p "$RELEASE_DIST"
-    stage=$(mktemp -d "$RELEASE_DIST/.millcalc-$version.XXXXXX")
+    RELEASE_STAGE=$(mktemp -d "$RELEASE_DIST/.millcalc-$version.XXXXXX")
     # A failed or interrupted build leaves no half-written release.
-    trap 'rm -rf "$stage"' EXIT
+    trap 'rm -rf "$RELEASE_STAGE"' EXIT
     (
         # What a release is made with, whoever makes it: the changelog's time for every file, and
         # the settings dpkg records in the .buildinfo fixed.
@@ -135,10 +138,10 @@ release_make() {
         export LC_ALL=C.UTF-8 TZ=UTC
         SOURCE_DATE_EPOCH=$(release_epoch)
         export SOURCE_DATE_EPOCH
-        release_build "$version" "$stage"
+        release_build "$version" "$RELEASE_STAGE"
     )
-    chmod 0755 "$stage"
-    mv "$stage" "$final"
+    chmod 0755 "$RELEASE_STAGE"
+    mv "$RELEASE_STAGE" "$final"
     trap - EXIT
     say "the release files of $version:"
     (cd "$final" && cat SHA256SUMS) >&2
