@@ -184,9 +184,11 @@ release_compare() {
     fi
     for name in "${differ[@]}"; do
         if [ "${name%.zip}" != "$name" ] && [ -f "$first/$name" ] && [ -f "$second/$name" ]; then
-            # Each member's mode, sizes, time and CRC, by name.
-            members=$(diff <(zipinfo -v "$first/$name" | release_zip_members) \
-                <(zipinfo -v "$second/$name" | release_zip_members) | sed -n 's/^< \([^ ]*\) .*/\1/p' | sort -u | tr '\n' ' ')
+            # Each member's mode, sizes, time and CRC, by name; diff's status 1 only says what is
+            # known here, that they differ.
+            members=$( (diff <(zipinfo -v "$first/$name" | release_zip_members) \
+                <(zipinfo -v "$second/$name" | release_zip_members) || true) |
+                sed -n 's/^< \([^ ]*\) .*/\1/p' | sort -u | paste -sd ' ')
             echo "release: in $name, ${members:-no member but the archive as a whole} differ" >&2
         fi
     done
