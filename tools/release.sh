@@ -106,7 +106,7 @@ release_build() {
     mkdir -p "$work/package"
     windows_deploy "$deployed" "$tree"
     windows_check_images "$deployed" >&2
-    installer=$(windows_package "$deployed" "$version" "$work/package")
+    installer=$(windows_package "$deployed" "$version" "$work/package" "$tree")
     cp "$installer" "$work/package/millcalc-$version-win64.zip" "$out/"
 
     release_notes "$version" >"$out/RELEASE-NOTES.md"

@@ -340,12 +340,13 @@ windows_check_deployment() {
     echo "the folder ships $(find "$dir" -maxdepth 1 -name '*.dll' | wc -l) DLLs, each imported; every other import is Windows' own"
 }
 
-# windows_package DEPLOYED VERSION OUTDIR: the zip and the installer; prints the installer's path.
+# windows_package DEPLOYED VERSION OUTDIR [TREE]: the zip and the installer, whose script is the
+# one CMake made in the build tree TREE (default the windows preset's); prints the installer's path.
 # Their bytes depend on the deployed files alone: every file and folder is given the changelog
 # entry's time and fixed modes, the zip lists them in one order, without the extra fields that hold
 # owners and times of day, and stores its DOS times (local times) in UTC.
 windows_package() {
-    local deployed=$1 version=$2 out=$3 name epoch
+    local deployed=$1 version=$2 out=$3 tree=${4:-$(build_dir windows)} name epoch
     name=millcalc-$version
     epoch=$(release_epoch)
     rm -f "$out/$name-win64.zip" "$out/$name-setup.exe"
@@ -353,12 +354,13 @@ windows_package() {
     find "$deployed" -exec touch --no-dereference --date="@$epoch" {} +
     (cd "$(dirname "$deployed")" && find "$(basename "$deployed")" | LC_ALL=C sort |
         TZ=UTC zip -q -X -9 -@ "$out/$name-win64.zip")
-    "$ROOT/packaging/windows/make-installer.sh" "$(windows_installer_script)" "$deployed" "$out/$name-setup.exe"
+    "$ROOT/packaging/windows/make-installer.sh" "$(windows_installer_script "$tree")" "$deployed" "$out/$name-setup.exe"
     echo "$out/$name-setup.exe"
 }
 
-# The installer script CMake made from the project's facts.
-windows_installer_script() { echo "$(build_dir windows)/packaging/windows/millcalc.nsi"; }
+# windows_installer_script [TREE]: the installer script CMake made from the project's facts in the
+# build tree TREE (default the windows preset's).
+windows_installer_script() { echo "${1:-$(build_dir windows)}/packaging/windows/millcalc.nsi"; }
 
 # The whole Windows run; prints the installer's path last.
 windows_all() {
