@@ -214,23 +214,36 @@ cp -r "$deployed" "$older/millcalc"
 echo "a file only the older version has" >"$older/millcalc/older-only.txt"
 "$here/make-installer.sh" "$script" "$older/millcalc" "$older/millcalc-0.9.0-setup.exe" 0.9.0
 
-# A folder of another program's: its uninstaller leaves a trace when run, its DLL has the name of
-# one of ours, and a user's file. Nothing may run, change or go there.
-stranger_folder='C:\stranger'
-stranger=$(unix_path "$stranger_folder")
-mkdir -p "$stranger"
-cat >"$older/stranger.nsi" <<'NSI'
+# stand_in OUTFILE NSIS-DEFINE... < SECTION: a silent program of another's, made with NSIS, whose
+# one section is read from stdin.
+stand_in() {
+    local outfile=$1 script
+    shift
+    script=$(mktemp "$older/stand-in.XXXXXX.nsi")
+    {
+        cat <<'NSI'
 Unicode true
 Target amd64-unicode
 SilentInstall silent
 RequestExecutionLevel user
 OutFile "${OUTFILE}"
 Section
+NSI
+        cat
+        echo 'SectionEnd'
+    } >"$script"
+    makensis -V2 -DOUTFILE="$outfile" "$@" "$script" >&2
+}
+
+# A folder of another program's: its uninstaller leaves a trace when run, its DLL has the name of
+# one of ours, and a user's file. Nothing may run, change or go there.
+stranger_folder='C:\stranger'
+stranger=$(unix_path "$stranger_folder")
+mkdir -p "$stranger"
+stand_in "$stranger/uninstall.exe" <<'NSI'
     FileOpen $0 "$EXEDIR\the stranger's uninstaller ran.txt" w
     FileClose $0
-SectionEnd
 NSI
-makensis -V2 -DOUTFILE="$stranger/uninstall.exe" "$older/stranger.nsi" >&2
 echo "another program's library" >"$stranger/Qt6Core.dll"
 echo "a user's notes" >"$stranger/notes.txt"
 stranger_files=$(fingerprint "$stranger")
@@ -273,20 +286,12 @@ echo "the installer and the uninstaller refused with the program running, and ch
 
 say "uninstalling while a file of ours is held open: it says so and keeps its entry"
 # A program of another's that holds one of our files open, for reading only, until it is ended.
-cat >"$older/holder.nsi" <<'NSI'
-Unicode true
-Target amd64-unicode
-SilentInstall silent
-RequestExecutionLevel user
-OutFile "${OUTFILE}"
-Section
+stand_in "$older/holder.exe" -DHELD="$machine_folder\translations\qtbase_ru.qm" <<'NSI'
     FileOpen $0 "${HELD}" r
     FileOpen $1 "$EXEDIR\holding.txt" w
     FileClose $1
     MessageBox MB_OK "holding"
-SectionEnd
 NSI
-makensis -V2 -DOUTFILE="$older/holder.exe" -DHELD="$machine_folder\translations\qtbase_ru.qm" "$older/holder.nsi" >&2
 in_wine "$older/holder.exe" &
 pids+=($!)
 for _ in $(seq 600); do
