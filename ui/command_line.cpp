@@ -2,6 +2,7 @@
 #include "ui/command_line.h"
 
 #include "ui/platform/console.h"
+#include "ui/platform/error_box.h"
 #include "ui/platform/message_language.h"
 
 #include <QByteArray>
@@ -241,11 +242,15 @@ std::optional<int> handleCommandLine(int argc, char* argv[])
         return EXIT_SUCCESS;
     }
     previousHandler = qInstallMessageHandler(holdWhileOpening);
+    // On Windows Qt shows its fatal message in a box before the handler has it; the only box it
+    // opens while the application is made.
+    refuseErrorBoxes(reportNoDisplay);
     return std::nullopt;
 }
 
 std::optional<int> handleArgumentsLeft()
 {
+    allowErrorBoxes();
     qInstallMessageHandler(previousHandler);
     for (const HeldMessage& held : heldMessages) {
         passOn(held);
