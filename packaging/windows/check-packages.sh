@@ -47,10 +47,12 @@ trap cleanup EXIT
 say() { echo "==> $*" >&2; }
 
 # in_wine ARG...: wine in the prefix, a prefix made by tests/wine.sh (which keeps Mono, Gecko and
-# the desktop integration out of it), with a home of its own and no debug output.
+# the desktop integration out of it), with a home of its own, no debug output and, as tests/wine.sh
+# gives it, a session bus address that reaches nothing.
 in_wine() {
     mkdir -p "$work/home"
-    HOME=$work/home WINEPREFIX=$prefix WINEDEBUG=-all wine "$@"
+    HOME=$work/home WINEPREFIX=$prefix WINEDEBUG=-all DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-session-bus" \
+        wine "$@"
 }
 
 # exit_code ARG...: runs in_wine ARG... and prints its exit code.
