@@ -18,7 +18,7 @@
 # Tahoma of the prefix and draws text with coloured subpixel edges. --path adds a folder to the program's DLL search path (Qt's, MinGW's).
 #
 # The environment is private as in hermetic.sh: an empty HOME (Wine's desktop integration writes
-# there), the C.UTF-8 locale, no session bus, and no Wine debug output. MILLCALC_WINE_LOCALE gives the program
+# there), the C.UTF-8 locale, no TMPDIR, and no Wine debug output. MILLCALC_WINE_LOCALE gives the program
 # another locale instead, as assignments separated by spaces ("LANG=ru_RU.UTF-8 LC_MESSAGES=..."):
 # Wine takes the user's display language from LC_MESSAGES or LANG and the ANSI code page from
 # LC_CTYPE or LANG, for the program and every program it starts.
@@ -83,9 +83,10 @@ cleanup() {
 trap cleanup EXIT
 mkdir -m 700 "$scratch/home"
 export HOME=$scratch/home LC_ALL=C.UTF-8 WINEDEBUG=-all
-# A session bus address libdbus can parse and never reaches, so Wine neither launches a bus nor talks
-# to the user's: Wine 10's wineboot aborts ("free(): invalid pointer") on hermetic.sh's "disabled:".
-export DBUS_SESSION_BUS_ADDRESS=unix:path=$scratch/no-session-bus
+# Wine 10's wineboot aborts ("free(): invalid pointer") as it makes an X11 prefix whenever TMPDIR is
+# set (seen with TMPDIR=/tmp, which tests/hermetic.sh passes on); Wine finds its temporary folder
+# without it.
+unset TMPDIR
 
 if [ "${1:-}" = --make-prefix ]; then
     dir=$2 driver=null dpi=96

@@ -197,11 +197,12 @@ release_compare() {
 }
 
 # Two releases of HEAD from clones at different paths: the second with another umask, time zone and
-# locale, and a clock 400 days ahead.
+# locale, and a clock 400 days ahead. Run by ./dev test, also in a tree with uncommitted changes.
 release_verify() {
     local base first second
+    # Both builds are of clones of HEAD, so a working tree being edited does not stop the check.
     [ -z "$(git -C "$ROOT" status --porcelain)" ] ||
-        release_refuse "the tree has uncommitted changes; a release is made from a clean committed tree."
+        say "checking HEAD's release; the uncommitted changes are not part of it"
     base=$(build_dir release-verify)
     rm -rf "$base"
     first=$base/first/millcalc

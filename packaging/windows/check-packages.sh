@@ -24,6 +24,9 @@ version=$(sed -n 's/^[[:space:]]*!define VERSION "\(.*\)"$/\1/p' "$script")
 title=$(sed -n 's/^!define TITLE "\(.*\)"$/\1/p' "$script")
 feedback_title='Обратная связь'
 uninstall_key='Software\Microsoft\Windows\CurrentVersion\Uninstall'
+# Wine 10 aborts ("free(): invalid pointer") in wineboot and wineserver whenever TMPDIR is set, as
+# tests/hermetic.sh sets it; nothing here needs it.
+unset TMPDIR
 
 fail() {
     echo "check-packages: $*" >&2
@@ -47,12 +50,10 @@ trap cleanup EXIT
 say() { echo "==> $*" >&2; }
 
 # in_wine ARG...: wine in the prefix, a prefix made by tests/wine.sh (which keeps Mono, Gecko and
-# the desktop integration out of it), with a home of its own, no debug output and, as tests/wine.sh
-# gives it, a session bus address that reaches nothing.
+# the desktop integration out of it), with a home of its own and no debug output.
 in_wine() {
     mkdir -p "$work/home"
-    HOME=$work/home WINEPREFIX=$prefix WINEDEBUG=-all DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-session-bus" \
-        wine "$@"
+    HOME=$work/home WINEPREFIX=$prefix WINEDEBUG=-all wine "$@"
 }
 
 # exit_code ARG...: runs in_wine ARG... and prints its exit code.
